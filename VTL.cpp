@@ -1,0 +1,43 @@
+// Start-up of Valdrec's Tetralune.
+#include "settings/couleurs_f.h"
+#include "window/application_vtl.h"
+#include "window/main_f.h"
+#include "window/titre.h"
+
+#include <QGuiApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
+
+#include <cstdio>
+#include <cstdlib>
+
+int main(int argc, char* argv[])
+{
+#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
+    // Without a display Qt would only print its platform-plugin error.
+    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
+        && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        std::fprintf(stderr, "Valdrec's Tetralune : aucun écran graphique (DISPLAY) n'est disponible ; "
+                             "lancez-le sous un écran virtuel : xvfb-run %s\n", argv[0]);
+        return EXIT_FAILURE;
+    }
+#endif
+    TApplicationVTL application(argc, argv);
+    application.setApplicationName(QString::fromUtf8(TitreProduit));
+    application.setApplicationDisplayName(QString::fromUtf8(TitreProduit));
+
+    // Standard buttons and dialogs in French ("Oui", "Non", ...).
+    QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+    QTranslator traduction;
+    if (traduction.load(QLocale(QLocale::French, QLocale::France), QStringLiteral("qtbase"), QStringLiteral("_"),
+                        QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        application.installTranslator(&traduction);
+
+    // The first argument after Qt's own options names a saved game.
+    TFormMain FormMain(application.arguments().mid(1));
+    // Created before the first showing, so the board is painted in the stored colours.
+    new TFormCouleurs(&FormMain);
+    FormMain.show();
+    return application.exec();
+}

@@ -1,0 +1,22 @@
+#include "window/application_vtl.h"
+
+#include "window/interactions.h"
+#include "window/titre.h"
+
+#include <exception>
+
+TApplicationVTL::TApplicationVTL(int& argc, char** argv) : QApplication(argc, argv) {}
+
+bool TApplicationVTL::notify(QObject* destinataire, QEvent* evenement)
+{
+    try {
+        return QApplication::notify(destinataire, evenement);
+    } catch (const std::exception& e) {
+        Interactions().Message(activeWindow(), TInteractions::Icone::Erreur, QString::fromUtf8(TitreProduit),
+                               QString::fromLocal8Bit(e.what()) + QLatin1Char('.'));
+    } catch (...) {
+        Interactions().Message(activeWindow(), TInteractions::Icone::Erreur, QString::fromUtf8(TitreProduit),
+                               QStringLiteral("Erreur inattendue."));
+    }
+    return false;
+}

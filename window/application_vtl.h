@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QApplication>
+
+// The application object: reports an error raised inside an event handler
+// in a box (its text and a full stop, product title as caption) and goes on.
+class TApplicationVTL : public QApplication
+{
+    Q_OBJECT
+
+public:
+    TApplicationVTL(int& argc, char** argv);
+    bool notify(QObject* destinataire, QEvent* evenement) override;
+};

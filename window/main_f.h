@@ -1,0 +1,137 @@
+#pragma once
+
+#include "model/basetl.h"
+
+#include <QImage>
+#include <QMainWindow>
+#include <QPointer>
+#include <QStringList>
+
+#include <memory>
+
+class QAction;
+class QLabel;
+class QMenu;
+class QPainter;
+class QStatusBar;
+class QTimer;
+class TDialogueFichier;
+class TSurfacePlateau;
+
+namespace Ui { class TFormMain; }
+
+// The current game, or none.  Only New and Open create it; only
+// TFormMain::TerminerPartie frees it.
+extern std::unique_ptr<TTetralune> Partie;
+
+class TFormMain : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    // arguments: the command line after the program's name and Qt's options.
+    explicit TFormMain(const QStringList& arguments = {}, QWidget* parent = nullptr);
+    ~TFormMain() override;
+
+    // Components, also found by name with findChild.
+    QTimer* TimerChute = nullptr;
+    QTimer* TimerAlignement = nullptr;
+    QAction* MenuItemPartieNouvelle = nullptr;
+    QAction* MenuItemPartieOuvrir = nullptr;
+    QAction* MenuItemPartieEnregistrer = nullptr;
+    QAction* MenuItemPartieEnregistrerSous = nullptr;
+    QAction* MenuItemPartieQuitter = nullptr;
+    QAction* MenuItemDefaire = nullptr;
+    QAction* MenuItemRefaire = nullptr;
+    QAction* MenuItemCouleurs = nullptr;
+    QAction* MenuItemAPropos = nullptr;
+    QMenu* PopupMenuJoue = nullptr;
+    QStatusBar* StatusBar = nullptr;
+    TDialogueFichier* OpenDialog = nullptr;
+    TDialogueFichier* SaveDialog = nullptr;
+
+    // Board geometry, in client pixels.
+    qint32 TailleCase = 0;
+    qint32 HauteurPlateau = 0;
+    qint32 LargeurPlateau = 0;
+    qint32 GauchePlateau = 0;
+    qint32 HautPlateau = 0;
+    // Falling disc (or winning disc after a win), and hovered column; 0 = none.
+    qint32 ColonneChute = 0;
+    qint32 LigneChute = 0;
+    qint32 ColonneSurvolee = 0;
+    QString NomFichier;
+
+    bool ChuteEnCours() const;
+    void ActualiserColonnes();
+    void DebuterClignotement();
+    void LacherPion(quint8 colonne);
+    void AssocierExtension();
+    void CalculerDimensions();
+    void DessinerCase(quint8 colonne, quint8 ligne);
+    void DessinerNumeros();
+    void DessinerPlateau();
+    void DefinirNomFichier(const QString& nom);
+    void TerminerPartie();
+
+    // The window's own colour (the board's background), 0x00BBGGRR.
+    quint32 Color() const { return Couleur; }
+    void SetColor(quint32 couleur);
+
+    // What a player sees: the client area (below the menu bar, the status
+    // bar's strip included), its kept image, the status text and cursor.
+    QSize TailleClient() const;
+    const QImage& Image() const { return ImagePlateau; }
+    QWidget* Surface() const;
+    QString TexteStatut() const;
+    Qt::CursorShape Curseur() const;
+    // The command of column n, found by its name.
+    QAction* CommandeColonne(int n) const;
+
+    // Event handlers.
+    void FormCreate();
+    void FormDestroy();
+    void FormCloseQuery(bool& canClose);
+    void FormPaint();
+    void FormResize();
+    void FormMouseMove(int x, int y);
+    void FormClick();
+    void MenuItemColonneClick(QObject* sender);
+    void TimerChuteTimer();
+    void TimerAlignementTimer();
+    void MenuItemPartieNouvelleClick();
+    void MenuItemPartieOuvrirClick(QObject* sender = nullptr);
+    void MenuItemPartieEnregistrerClick(QObject* sender = nullptr);
+    void MenuItemPartieEnregistrerSousClick();
+    void MenuItemPartieQuitterClick();
+    void MenuItemDefaireClick();
+    void MenuItemRefaireClick();
+    void MenuItemCouleursClick();
+    void MenuItemAProposClick();
+
+protected:
+    bool event(QEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+    void contextMenuEvent(QContextMenuEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+
+private:
+    class Toile;
+
+    void DefinirTexteStatut(const QString& texte);
+    void DefinirCurseur(Qt::CursorShape curseur);
+    void AbandonnerColonneSurvolee();
+    void PreparerImage();
+    // The game as it stands once the falling disc has landed, with the
+    // winning line in place whatever the blink shows.
+    TTetralune PositionPosee() const;
+
+    std::unique_ptr<Ui::TFormMain> ui;
+    TSurfacePlateau* SurfacePlateau = nullptr;
+    QLabel* TexteBarre = nullptr;
+    QImage ImagePlateau;
+    QPainter* PeintreCourant = nullptr;
+    quint32 Couleur = 0x000000;
+    QStringList Arguments;
+    bool CadreAjuste = false;
+};

@@ -1,0 +1,68 @@
+// Choosing a column: the seven column commands, the hovered column, clicks.
+#include "window/main_f.h"
+
+#include <QAction>
+
+bool TFormMain::ChuteEnCours() const
+{
+    return LigneChute != 0;
+}
+
+void TFormMain::ActualiserColonnes()
+{
+    for (int n = 1; n <= NbColonnes; ++n)
+        CommandeColonne(n)->setEnabled(Partie && Partie->Gagnant == 0 && Partie->Case(n, NbLignes) == 0);
+    if (ColonneSurvolee >= 1 && ColonneSurvolee <= NbColonnes && !CommandeColonne(ColonneSurvolee)->isEnabled()) {
+        ColonneSurvolee = 0;
+        DefinirCurseur(Qt::ForbiddenCursor);
+    }
+}
+
+void TFormMain::AbandonnerColonneSurvolee()
+{
+    ColonneSurvolee = 0;
+    if (!Partie || Partie->Gagnant == 0)
+        DefinirTexteStatut(QString());
+    DefinirCurseur(Qt::ForbiddenCursor);
+}
+
+void TFormMain::FormMouseMove(int x, int y)
+{
+    const bool surPlateau = TailleCase > 0 && x >= GauchePlateau && x < GauchePlateau + 7 * TailleCase
+                            && y >= HautPlateau && y < HautPlateau + 6 * TailleCase;
+    if (!surPlateau) {
+        if (ColonneSurvolee != 0)
+            AbandonnerColonneSurvolee();
+        return;
+    }
+    const int c = (x - GauchePlateau) / TailleCase + 1;
+    if (c == ColonneSurvolee)
+        return;
+    ColonneSurvolee = c;
+    if (CommandeColonne(c)->isEnabled()) {
+        DefinirTexteStatut(QStringLiteral("Tapez %1 ou cliquez pour lâcher un pion dans la colonne %1.").arg(c));
+        DefinirCurseur(Qt::ArrowCursor);
+    } else {
+        AbandonnerColonneSurvolee();
+    }
+}
+
+void TFormMain::FormClick()
+{
+    if (ColonneSurvolee >= 1 && ColonneSurvolee <= NbColonnes) {
+        QAction* commande = CommandeColonne(ColonneSurvolee);
+        if (commande->isEnabled())
+            MenuItemColonneClick(commande);
+    }
+}
+
+void TFormMain::MenuItemColonneClick(QObject* sender)
+{
+    auto* commande = qobject_cast<QAction*>(sender);
+    // A disabled command never runs, whatever route it came by.
+    if (!commande || !commande->isEnabled() || ChuteEnCours())
+        return;
+    LacherPion(quint8(commande->property("Tag").toInt()));
+    if (!MenuItemDefaire->isEnabled())
+        MenuItemDefaire->setEnabled(true);
+}

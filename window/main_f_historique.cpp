@@ -1,0 +1,79 @@
+// Undo, redo, open and save.
+#include "window/main_f.h"
+
+#include "window/dialogue_fichier.h"
+#include "window/interactions.h"
+
+#include <QAction>
+
+void TFormMain::MenuItemDefaireClick()
+{
+    // The falling disc and the blink act on their own move's grid only.
+    if (!Partie || ChuteEnCours())
+        return;
+    if (Partie->NumCoup > 0) {
+        --Partie->NumCoup;
+        MenuItemRefaire->setEnabled(true);
+        DessinerPlateau();
+        ActualiserColonnes();
+    }
+    MenuItemDefaire->setEnabled(Partie->NumCoup > 0);
+}
+
+void TFormMain::MenuItemRefaireClick()
+{
+    if (!Partie || ChuteEnCours())
+        return;
+    if (Partie->NumCoup < Partie->NumCoupMax) {
+        ++Partie->NumCoup;
+        MenuItemDefaire->setEnabled(true);
+        DessinerPlateau();
+        ActualiserColonnes();
+    }
+    MenuItemRefaire->setEnabled(Partie->NumCoup < Partie->NumCoupMax);
+}
+
+void TFormMain::MenuItemPartieOuvrirClick(QObject*)
+{
+    const bool ligneDeCommande = OpenDialog->property("Tag").toInt() == 1;
+    if (!ligneDeCommande && !OpenDialog->Execute(this))
+        return;
+    TerminerPartie();
+    DefinirNomFichier(ligneDeCommande ? Arguments.value(0) : OpenDialog->FileName);
+    Partie = std::make_unique<TTetralune>();
+    try {
+        if (!Partie->Charger(NomFichier)) {
+            Interactions().Message(this, TInteractions::Icone::Erreur, QStringLiteral("Erreur à l'ouverture"),
+                                   QStringLiteral("Impossible d'ouvrir la partie sauvegardée !"));
+            TerminerPartie();
+        }
+        ActualiserColonnes();
+        DessinerPlateau();
+    } catch (const std::exception&) {
+        Interactions().Message(this, TInteractions::Icone::Erreur, QStringLiteral("Problème de mémoire"),
+                               QStringLiteral("Impossible de démarrer la partie ouverte (mémoire insuffisante ?)"));
+    }
+}
+
+void TFormMain::MenuItemPartieEnregistrerClick(QObject*)
+{
+    if (!Partie)
+        return;
+    if (NomFichier.isEmpty()) {
+        if (!SaveDialog->Execute(this))
+            return;
+        DefinirNomFichier(SaveDialog->FileName);
+    }
+    // Always the landed position, whatever the fall or the blink shows now.
+    if (!PositionPosee().Sauvegarder(NomFichier))
+        Interactions().Message(this, TInteractions::Icone::Erreur, QStringLiteral("Erreur à l'enregistrement"),
+                               QStringLiteral("Impossible d'enregistrer la partie !"));
+}
+
+void TFormMain::MenuItemPartieEnregistrerSousClick()
+{
+    if (!Partie || !SaveDialog->Execute(this))
+        return;
+    DefinirNomFichier(SaveDialog->FileName);
+    MenuItemPartieEnregistrerClick(MenuItemPartieEnregistrerSous);
+}

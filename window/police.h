@@ -1,0 +1,7 @@
+#pragma once
+
+class QFont;
+
+// The window font: Tahoma, 11-pixel characters (8 points at 96 dpi),
+// registered from Debian's fonts-wine copy where the system lacks it.
+QFont PoliceFenetre();

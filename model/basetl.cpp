@@ -131,7 +131,8 @@ bool TTetralune::EstUtilisable() const
 bool TTetralune::Charger(const QString& nomFichier)
 {
     QFile fichier(nomFichier);
-    if (QFileInfo(nomFichier).isDir() || !fichier.open(QIODevice::ReadOnly))
+    // Unbuffered, so that nothing past the game is ever read.
+    if (QFileInfo(nomFichier).isDir() || !fichier.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         return false;
     return DepuisOctets(fichier.read(TailleFichierPartie));
 }

@@ -1,0 +1,603 @@
+#include "window/association.h"
+#include "window/association_registre.h"
+
+#include <QDateTime>
+#include <QDirIterator>
+#include <QFile>
+#include <QMap>
+#include <QProcess>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+#include <optional>
+
+namespace {
+
+const QString NomEntree = QStringLiteral("valdrecs-tetralune");
+const QByteArray DefautProgramme = "application/x-vtl=valdrecs-tetralune.desktop";
+
+QByteArray Lire(const QString& chemin)
+{
+    QFile f(chemin);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void Ecrire(const QString& chemin, const QByteArray& contenu)
+{
+    QVERIFY(QDir().mkpath(QFileInfo(chemin).path()));
+    QFile f(chemin);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    QCOMPARE(f.write(contenu), contenu.size());
+}
+
+// A desktop entry's string value, unescaped.
+QString ValeurChaine(const QString& brute)
+{
+    QString r;
+    for (qsizetype i = 0; i < brute.size(); ++i) {
+        if (brute[i] != u'\\' || i + 1 == brute.size()) {
+            r += brute[i];
+            continue;
+        }
+        switch (brute[++i].unicode()) {
+        case u's': r += u' '; break;
+        case u'n': r += u'\n'; break;
+        case u't': r += u'\t'; break;
+        case u'r': r += u'\r'; break;
+        case u'\\': r += u'\\'; break;
+        default: r += u'\\'; r += brute[i];
+        }
+    }
+    return r;
+}
+
+// What a launcher runs for an Exec line and one file: arguments split on
+// blanks, quoting undone, then the field codes expanded.  An empty list
+// when the line breaks the rules.
+QStringList CommandeLancee(const QString& exec, const QString& fichier)
+{
+    QStringList arguments;
+    QString courant;
+    bool dansArgument = false;
+    for (qsizetype i = 0; i < exec.size(); ++i) {
+        const QChar c = exec[i];
+        if (c == u' ') {
+            if (dansArgument)
+                arguments << courant;
+            courant.clear();
+            dansArgument = false;
+        } else if (c == u'"') {
+            dansArgument = true;
+            for (++i; i < exec.size() && exec[i] != u'"'; ++i) {
+                if (exec[i] == u'\\' && i + 1 < exec.size() && QStringLiteral("\"`$\\").contains(exec[i + 1]))
+                    ++i;
+                else if (QStringLiteral("`$\\").contains(exec[i]))
+                    return {}; // must be escaped inside quotes
+                courant += exec[i];
+            }
+            if (i == exec.size())
+                return {}; // unterminated quote
+        } else if (QStringLiteral("\t\n'\\><~|&;$*?#()`").contains(c)) {
+            return {}; // reserved outside quotes
+        } else {
+            courant += c;
+            dansArgument = true;
+        }
+    }
+    if (dansArgument)
+        arguments << courant;
+
+    for (QString& argument : arguments) {
+        QString developpe;
+        for (qsizetype i = 0; i < argument.size(); ++i) {
+            if (argument[i] != u'%') {
+                developpe += argument[i];
+                continue;
+            }
+            if (i + 1 == argument.size())
+                return {};
+            const QChar code = argument[++i];
+            if (code == u'%')
+                developpe += u'%';
+            else if (code == u'f')
+                developpe += fichier;
+            else
+                return {}; // no other field code is expected here
+        }
+        argument = developpe;
+    }
+    return arguments;
+}
+
+QString CleEntree(const QByteArray& entree, const QByteArray& cle)
+{
+    for (const QByteArray& ligne : entree.split('\n')) {
+        if (ligne.startsWith(cle + '='))
+            return QString::fromUtf8(ligne.mid(cle.size() + 1));
+    }
+    return {};
+}
+
+// Stand-in for the registry: every key with its default value, if any, and
+// the operations in the order they came.  The operation named by echec fails.
+class TMagasinFactice : public TMagasinCles
+{
+public:
+    QMap<QString, std::optional<QString>> Cles;
+    QStringList Journal;
+    QString Echec;
+
+    bool CleExiste(const QString& cle) override
+    {
+        return Noter(QStringLiteral("existe ") + cle) && Cles.contains(cle);
+    }
+    bool OuvrirCle(const QString& cle) override
+    {
+        if (!Noter(QStringLiteral("ouvre ") + cle))
+            return false;
+        const QStringList parties = cle.split(u'\\');
+        for (qsizetype n = 1; n <= parties.size(); ++n) {
+            const QString chemin = parties.first(n).join(u'\\');
+            if (!Cles.contains(chemin))
+                Cles.insert(chemin, std::nullopt);
+        }
+        Ouverte = cle;
+        return true;
+    }
+    bool EcrireValeurDefaut(const QString& valeur) override
+    {
+        if (!Noter(QStringLiteral("ecrit ") + Ouverte))
+            return false;
+        Cles[Ouverte] = valeur;
+        return true;
+    }
+
+    // "key=value", or the bare key when it has no value.
+    QStringList Contenu() const
+    {
+        QStringList r;
+        for (auto i = Cles.cbegin(); i != Cles.cend(); ++i)
+            r << (i.value() ? i.key() + u'=' + *i.value() : i.key());
+        return r;
+    }
+    void Remplir(const QStringList& contenu)
+    {
+        for (const QString& entree : contenu) {
+            const qsizetype egal = entree.indexOf(u'=');
+            if (egal < 0)
+                Cles.insert(entree, std::nullopt);
+            else
+                Cles.insert(entree.left(egal), entree.mid(egal + 1));
+        }
+    }
+
+private:
+    bool Noter(const QString& operation)
+    {
+        Journal << operation;
+        return operation != Echec;
+    }
+
+    QString Ouverte;
+};
+
+const QString CheminWindows = QStringLiteral("C:\\Program Files\\Valdrec's Tetralune\\VTL.exe");
+
+QStringList TableRegistre(const QString& chemin, const QString& vtl = QStringLiteral(".vtl=Vtl"))
+{
+    QStringList r{vtl,
+                  QStringLiteral("Vtl=Partie de Tetralune"),
+                  QStringLiteral("Vtl\\DefaultIcon=") + chemin + QStringLiteral(",0"),
+                  QStringLiteral("Vtl\\shell"),
+                  QStringLiteral("Vtl\\shell\\open"),
+                  QStringLiteral("Vtl\\shell\\open\\command=\"") + chemin + QStringLiteral("\" \"%1\"")};
+    r.sort();
+    return r;
+}
+
+} // namespace
+
+class TestAssociation : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<QTemporaryDir> Dossier;
+    // Outlives the tests: a refresh may still be writing when a test ends.
+    std::unique_ptr<QTemporaryDir> Journaux;
+    int NumeroTest = 0;
+    QString Journal;
+    QByteArray PathOrigine;
+    QString Donnees;
+    QString Config;
+
+    QString Chemin(const QString& relatif) const { return Dossier->filePath(relatif); }
+    QString Entree() const { return Donnees + QStringLiteral("/applications/") + NomEntree + QStringLiteral(".desktop"); }
+    QString Paquet() const { return Donnees + QStringLiteral("/mime/packages/") + NomEntree + QStringLiteral(".xml"); }
+    QString Associations() const { return Config + QStringLiteral("/mimeapps.list"); }
+
+    // The refreshes started so far, one "tool folder" line each, sorted.
+    QStringList Rafraichissements() const
+    {
+        QStringList lignes = QString::fromUtf8(Lire(Journal))
+                                 .split(u'\n', Qt::SkipEmptyParts);
+        lignes.sort();
+        return lignes;
+    }
+    QStringList RafraichissementsDuPremier() const
+    {
+        return {QStringLiteral("update-desktop-database ") + Donnees + QStringLiteral("/applications"),
+                QStringLiteral("update-mime-database ") + Donnees + QStringLiteral("/mime")};
+    }
+
+    // Every file the registration may touch, with its time and content.
+    QMap<QString, QPair<QDateTime, QByteArray>> Etat() const
+    {
+        QMap<QString, QPair<QDateTime, QByteArray>> etat;
+        for (const QString& racine : {Donnees, Config}) {
+            QDirIterator it(racine, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+            while (it.hasNext()) {
+                const QString f = it.next();
+                etat.insert(f, {QFileInfo(f).lastModified(), Lire(f)});
+            }
+        }
+        return etat;
+    }
+
+    // Dates every file back, so that any rewrite shows.
+    void Vieillir(const QString& racine)
+    {
+        QDirIterator it(racine, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            QFile f(it.next());
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            QVERIFY(f.setFileTime(QDateTime(QDate(2001, 1, 1), QTime(12, 0)), QFileDevice::FileModificationTime));
+        }
+    }
+
+    static void ValiderEntree(const QString& entree)
+    {
+        // The desktop's own checker, when installed, judges the entry too.
+        const QString validateur = QStandardPaths::findExecutable(QStringLiteral("desktop-file-validate"));
+        if (validateur.isEmpty())
+            return;
+        QProcess p;
+        p.start(validateur, {entree});
+        QVERIFY(p.waitForFinished());
+        QVERIFY2(p.exitCode() == 0, p.readAllStandardOutput().constData());
+    }
+
+private slots:
+    void initTestCase()
+    {
+        PathOrigine = qgetenv("PATH");
+        Journaux = std::make_unique<QTemporaryDir>();
+        QVERIFY(Journaux->isValid());
+
+        // Database refreshes that only say they ran, in the journal of the
+        // test that started them.
+        const QString bin = Journaux->filePath(QStringLiteral("bin"));
+        for (const QString& outil : {QStringLiteral("update-mime-database"), QStringLiteral("update-desktop-database")}) {
+            const QString script = bin + u'/' + outil;
+            Ecrire(script, QStringLiteral("#!/bin/sh\necho \"%1 $1\" >> \"$VTL_JOURNAL_RAFRAICHIS\"\n").arg(outil).toUtf8());
+            QVERIFY(QFile::setPermissions(script, QFile::permissions(script) | QFile::ExeOwner));
+        }
+        qputenv("PATH", bin.toUtf8() + ':' + PathOrigine);
+    }
+
+    void cleanupTestCase()
+    {
+        qputenv("PATH", PathOrigine);
+    }
+
+    void init()
+    {
+#ifdef Q_OS_WIN
+        const QByteArray test = QTest::currentTestFunction();
+        if (!test.startsWith("registre") && !test.startsWith("magasin"))
+            QSKIP("the freedesktop registration is not used on Windows");
+#endif
+        Dossier = std::make_unique<QTemporaryDir>();
+        QVERIFY(Dossier->isValid());
+        Donnees = Chemin(QStringLiteral("donnees"));
+        Config = Chemin(QStringLiteral("config"));
+        // No list of the machine's may name a default for the type.
+        QVERIFY(QDir().mkpath(Chemin(QStringLiteral("systeme-config"))));
+        QVERIFY(QDir().mkpath(Chemin(QStringLiteral("systeme-donnees"))));
+        qputenv("XDG_DATA_HOME", Donnees.toUtf8());
+        qputenv("XDG_CONFIG_HOME", Config.toUtf8());
+        qputenv("XDG_CONFIG_DIRS", Chemin(QStringLiteral("systeme-config")).toUtf8());
+        qputenv("XDG_DATA_DIRS", Chemin(QStringLiteral("systeme-donnees")).toUtf8());
+        qputenv("XDG_CURRENT_DESKTOP", "Essai:Autre");
+        Journal = Journaux->filePath(QStringLiteral("%1.log").arg(++NumeroTest));
+        qputenv("VTL_JOURNAL_RAFRAICHIS", Journal.toUtf8());
+    }
+
+    void cleanup()
+    {
+        Dossier.reset();
+    }
+
+    void premierDemarrage()
+    {
+        const QString programme = QStringLiteral("/opt/Valdrec Tetralune/VTL");
+        QVERIFY(AssocierTypeFichier(programme));
+
+        const QByteArray paquet = Lire(Paquet());
+        QVERIFY(paquet.contains("<mime-type type=\"application/x-vtl\">"));
+        QVERIFY(paquet.contains("<glob pattern=\"*.vtl\"/>"));
+        QVERIFY(paquet.contains("<comment>Partie de Tetralune</comment>"));
+        QVERIFY(paquet.contains("<icon name=\"valdrecs-tetralune\"/>"));
+
+        const QByteArray entree = Lire(Entree());
+        QCOMPARE(CleEntree(entree, "Type"), QStringLiteral("Application"));
+        QCOMPARE(CleEntree(entree, "Name"), QStringLiteral("Valdrec's Tetralune"));
+        QCOMPARE(CleEntree(entree, "MimeType"), QStringLiteral("application/x-vtl;"));
+        QCOMPARE(CleEntree(entree, "Icon"), NomEntree);
+        QCOMPARE(CommandeLancee(ValeurChaine(CleEntree(entree, "Exec")), QStringLiteral("/tmp/p.vtl")),
+                 QStringList({programme, QStringLiteral("/tmp/p.vtl")}));
+        ValiderEntree(Entree());
+
+        const QString icones = Donnees + QStringLiteral("/icons/hicolor/");
+        QCOMPARE(Lire(icones + QStringLiteral("scalable/apps/valdrecs-tetralune.svg")),
+                 Lire(QStringLiteral(":/icones/valdrecs-tetralune.svg")));
+        QCOMPARE(Lire(icones + QStringLiteral("48x48/apps/valdrecs-tetralune.png")),
+                 Lire(QStringLiteral(":/icones/valdrecs-tetralune-48.png")));
+        QVERIFY(!Lire(QStringLiteral(":/icones/valdrecs-tetralune.svg")).isEmpty());
+        QVERIFY(!IconeProgramme().pixmap(48, 48).isNull());
+
+        QCOMPARE(Lire(Associations()), QByteArray("[Default Applications]\n") + DefautProgramme + '\n');
+        QTRY_COMPARE(Rafraichissements(), RafraichissementsDuPremier());
+    }
+
+    void paquetLuParLaBaseMime()
+    {
+        // The real database tool accepts the package and files *.vtl under the type.
+        const QString outil = QStandardPaths::findExecutable(QStringLiteral("update-mime-database"),
+                                                             QString::fromLocal8Bit(PathOrigine).split(u':'));
+        if (outil.isEmpty())
+            QSKIP("update-mime-database is not installed");
+        QVERIFY(AssocierTypeFichier(QStringLiteral("/opt/VTL")));
+        QProcess p;
+        p.start(outil, {Donnees + QStringLiteral("/mime")});
+        QVERIFY(p.waitForFinished());
+        QCOMPARE(p.exitCode(), 0);
+        QVERIFY(Lire(Donnees + QStringLiteral("/mime/globs2")).contains(":application/x-vtl:*.vtl"));
+        QVERIFY(Lire(Donnees + QStringLiteral("/mime/application/x-vtl.xml")).contains("Partie de Tetralune"));
+    }
+
+    void secondDemarrageNeChangeRien()
+    {
+        const QString programme = QStringLiteral("/opt/Valdrec Tetralune/VTL");
+        QVERIFY(AssocierTypeFichier(programme));
+        QTRY_COMPARE(Rafraichissements(), RafraichissementsDuPremier());
+        Vieillir(Donnees);
+        Vieillir(Config);
+        const auto avant = Etat();
+
+        QVERIFY(AssocierTypeFichier(programme));
+        QCOMPARE(Etat(), avant);
+        QTest::qWait(300); // a refresh would have been started by now
+        QCOMPARE(Rafraichissements(), RafraichissementsDuPremier());
+    }
+
+    void programmeDeplace()
+    {
+        QVERIFY(AssocierTypeFichier(QStringLiteral("/opt/ancien/VTL")));
+        QTRY_COMPARE(Rafraichissements(), RafraichissementsDuPremier());
+        Vieillir(Donnees);
+        const QDateTime datePaquet = QFileInfo(Paquet()).lastModified();
+        const QByteArray associations = Lire(Associations());
+
+        QVERIFY(AssocierTypeFichier(QStringLiteral("/opt/nouveau/VTL")));
+        QCOMPARE(CommandeLancee(ValeurChaine(CleEntree(Lire(Entree()), "Exec")), QStringLiteral("p.vtl")),
+                 QStringList({QStringLiteral("/opt/nouveau/VTL"), QStringLiteral("p.vtl")}));
+        QCOMPARE(QFileInfo(Paquet()).lastModified(), datePaquet);
+        QCOMPARE(Lire(Associations()), associations);
+        // Only the desktop database has something new to read.
+        QTRY_COMPARE(Rafraichissements().size(), 3);
+        QCOMPARE(Rafraichissements().count(QStringLiteral("update-desktop-database ") + Donnees
+                                           + QStringLiteral("/applications")),
+                 2);
+    }
+
+    void associationExistante_data()
+    {
+        QTest::addColumn<QString>("liste");      // where the list stands before the start
+        QTest::addColumn<QByteArray>("initial");
+        QTest::addColumn<bool>("utilisateurEcrit"); // whether the user's mimeapps.list exists afterwards
+        QTest::addColumn<QByteArray>("attendu");    // its content then
+
+        const QByteArray autre = "[Default Applications]\napplication/x-vtl=autre.desktop\n";
+        QTest::newRow("choix de l'utilisateur") << "config/mimeapps.list"
+                                                << QByteArray("# mes choix\n") + autre + "text/plain=b.desktop\n"
+                                                << true << QByteArray("# mes choix\n") + autre + "text/plain=b.desktop\n";
+        QTest::newRow("choix pour ce bureau") << "config/essai-mimeapps.list" << autre << false << QByteArray();
+        QTest::newRow("choix pour un autre bureau listé")
+            << "config/autre-mimeapps.list" << autre << false << QByteArray();
+        QTest::newRow("choix du système") << "systeme-config/mimeapps.list" << autre << false << QByteArray();
+        QTest::newRow("choix des données du système")
+            << "systeme-donnees/applications/mimeapps.list" << autre << false << QByteArray();
+        QTest::newRow("pour un autre bureau seulement")
+            << "config/gnome-mimeapps.list" << autre << true
+            << QByteArray("[Default Applications]\n") + DefautProgramme + '\n';
+
+        QTest::newRow("autres contenus gardés")
+            << "config/mimeapps.list"
+            << QByteArray("# mes choix\n[Added Associations]\napplication/x-vtl=autre.desktop;\n\n"
+                          "[Default Applications]\ntext/plain=b.desktop\n\n"
+                          "[Removed Associations]\nimage/png=c.desktop;\n")
+            << true
+            << QByteArray("# mes choix\n[Added Associations]\napplication/x-vtl=autre.desktop;\n\n"
+                          "[Default Applications]\ntext/plain=b.desktop\n") + DefautProgramme + "\n\n"
+                   "[Removed Associations]\nimage/png=c.desktop;\n";
+        QTest::newRow("sans groupe des défauts ni fin de ligne")
+            << "config/mimeapps.list" << QByteArray("[Added Associations]\ntext/plain=a.desktop;") << true
+            << QByteArray("[Added Associations]\ntext/plain=a.desktop;\n\n[Default Applications]\n") + DefautProgramme
+                   + '\n';
+        QTest::newRow("valeur vide") << "config/mimeapps.list"
+                                     << QByteArray("[Default Applications]\napplication/x-vtl = \ntext/plain=b.desktop\n")
+                                     << true
+                                     << QByteArray("[Default Applications]\n") + DefautProgramme
+                                            + "\ntext/plain=b.desktop\n";
+    }
+
+    void associationExistante()
+    {
+        QFETCH(QString, liste);
+        QFETCH(QByteArray, initial);
+        QFETCH(bool, utilisateurEcrit);
+        QFETCH(QByteArray, attendu);
+
+        Ecrire(Chemin(liste), initial);
+        QVERIFY(AssocierTypeFichier(QStringLiteral("/opt/VTL")));
+        QCOMPARE(QFile::exists(Associations()), utilisateurEcrit);
+        if (utilisateurEcrit)
+            QCOMPARE(Lire(Associations()), attendu);
+        QVERIFY(QFile::exists(Entree())); // the program's own entries are written all the same
+    }
+
+    void cheminExec_data()
+    {
+        QTest::addColumn<QString>("programme");
+        QTest::newRow("blancs") << QStringLiteral("/opt/Valdrec Tetralune/bin/VTL");
+        QTest::newRow("guillemets") << QStringLiteral("/opt/dit \"oui\"/VTL");
+        QTest::newRow("apostrophe") << QStringLiteral("/opt/Valdrec's Tetralune/VTL");
+        QTest::newRow("barres inverses") << QStringLiteral("/opt/a\\b\\\\c\\/VTL");
+        QTest::newRow("échappements de chaîne") << QStringLiteral("/opt/\\s\\n\\t\\\"/VTL");
+        QTest::newRow("dollar") << QStringLiteral("/opt/$HOME/${PATH}/VTL");
+        QTest::newRow("accent grave") << QStringLiteral("/opt/`id`/VTL");
+        QTest::newRow("pour cent") << QStringLiteral("/opt/100%/%f %U %%/VTL%");
+        QTest::newRow("tabulation et saut de ligne") << QStringLiteral("/opt/a\tb\nc\rd/VTL");
+        QTest::newRow("signes du shell") << QStringLiteral("/opt/a;b|c&d>e<f*?#~()=[x]/VTL");
+        QTest::newRow("accents") << QStringLiteral("/opt/Partie à deux/VTL");
+    }
+
+    void cheminExec()
+    {
+        QFETCH(QString, programme);
+        QVERIFY(AssocierTypeFichier(programme));
+        const QByteArray entree = Lire(Entree());
+        QCOMPARE(entree.count('\n'), 9); // the path cannot break the entry's lines
+        const QString partie = QStringLiteral("/home/x/ma partie.vtl");
+        QCOMPARE(CommandeLancee(ValeurChaine(CleEntree(entree, "Exec")), partie), QStringList({programme, partie}));
+        ValiderEntree(Entree());
+    }
+
+    void dossierInutilisable_data()
+    {
+        QTest::addColumn<QByteArray>("variable");
+        QTest::newRow("données") << QByteArray("XDG_DATA_HOME");
+        QTest::newRow("configuration") << QByteArray("XDG_CONFIG_HOME");
+    }
+
+    void dossierInutilisable()
+    {
+        QFETCH(QByteArray, variable);
+        // A plain file where the folder should be: nothing can be made below it.
+        const QString fichier = Chemin(QStringLiteral("fichier"));
+        Ecrire(fichier, "x");
+        qputenv(variable.constData(), fichier.toUtf8());
+        QVERIFY(!AssocierTypeFichier(QStringLiteral("/opt/VTL")));
+        QCOMPARE(Lire(fichier), QByteArray("x"));
+    }
+
+    void registrePremierDemarrage()
+    {
+        TMagasinFactice magasin;
+        QVERIFY(EcrireEntreesRegistre(magasin, CheminWindows));
+        QCOMPARE(magasin.Contenu(), TableRegistre(CheminWindows));
+    }
+
+    void registreVtlExistant_data()
+    {
+        QTest::addColumn<QStringList>("initial");
+        QTest::addColumn<QStringList>("attendu");
+        const QString autre = QStringLiteral("D:\\Autre\\VTL.exe");
+        QTest::newRow("autre type") << QStringList{QStringLiteral(".vtl=AutreType")}
+                                    << TableRegistre(CheminWindows, QStringLiteral(".vtl=AutreType"));
+        QTest::newRow("sans valeur") << QStringList{QStringLiteral(".vtl")}
+                                     << TableRegistre(CheminWindows, QStringLiteral(".vtl"));
+        QTest::newRow("programme déplacé") << TableRegistre(autre) << TableRegistre(CheminWindows);
+    }
+
+    void registreVtlExistant()
+    {
+        QFETCH(QStringList, initial);
+        QFETCH(QStringList, attendu);
+        TMagasinFactice magasin;
+        magasin.Remplir(initial);
+        QVERIFY(EcrireEntreesRegistre(magasin, CheminWindows));
+        QCOMPARE(magasin.Contenu(), attendu);
+        QVERIFY(!magasin.Journal.contains(QStringLiteral("ouvre .vtl")));
+    }
+
+    void registreEchec_data()
+    {
+        QTest::addColumn<QString>("echec");
+        QTest::addColumn<QStringList>("attendu");
+        const QString icone = QStringLiteral("Vtl\\DefaultIcon=") + CheminWindows + QStringLiteral(",0");
+        QTest::newRow("ouvrir .vtl") << "ouvre .vtl" << QStringList();
+        QTest::newRow("écrire .vtl") << "ecrit .vtl" << QStringList{QStringLiteral(".vtl")};
+        QTest::newRow("ouvrir Vtl") << "ouvre Vtl" << QStringList{QStringLiteral(".vtl=Vtl")};
+        QTest::newRow("écrire Vtl") << "ecrit Vtl" << QStringList{QStringLiteral(".vtl=Vtl"), QStringLiteral("Vtl")};
+        QTest::newRow("ouvrir l'icône")
+            << "ouvre Vtl\\DefaultIcon"
+            << QStringList{QStringLiteral(".vtl=Vtl"), QStringLiteral("Vtl=Partie de Tetralune")};
+        QTest::newRow("écrire la commande")
+            << "ecrit Vtl\\shell\\open\\command"
+            << QStringList{QStringLiteral(".vtl=Vtl"), QStringLiteral("Vtl=Partie de Tetralune"), icone,
+                           QStringLiteral("Vtl\\shell"), QStringLiteral("Vtl\\shell\\open"),
+                           QStringLiteral("Vtl\\shell\\open\\command")};
+    }
+
+    void registreEchec()
+    {
+        QFETCH(QString, echec);
+        QFETCH(QStringList, attendu);
+        TMagasinFactice magasin;
+        magasin.Echec = echec;
+        QVERIFY(!EcrireEntreesRegistre(magasin, CheminWindows));
+        QCOMPARE(magasin.Journal.last(), echec); // nothing tried after the failing step
+        attendu.sort();
+        QCOMPARE(magasin.Contenu(), attendu);
+    }
+
+    void magasinQSettings()
+    {
+        // The QSettings store, over an ini file standing in for the registry.
+        const QString fichier = Chemin(QStringLiteral("hkcr.ini"));
+        {
+            TMagasinClesQSettings magasin(fichier, QSettings::IniFormat);
+            QVERIFY(EcrireEntreesRegistre(magasin, CheminWindows));
+        }
+        QSettings relu(fichier, QSettings::IniFormat);
+        QCOMPARE(relu.value(QStringLiteral(".vtl/.")).toString(), QStringLiteral("Vtl"));
+        QCOMPARE(relu.value(QStringLiteral("Vtl/.")).toString(), QStringLiteral("Partie de Tetralune"));
+        QCOMPARE(relu.value(QStringLiteral("Vtl/DefaultIcon/.")).toString(), CheminWindows + QStringLiteral(",0"));
+        QCOMPARE(relu.value(QStringLiteral("Vtl/shell/open/command/.")).toString(),
+                 QLatin1Char('"') + CheminWindows + QStringLiteral("\" \"%1\""));
+        relu.setValue(QStringLiteral(".vtl/."), QStringLiteral("AutreType"));
+        relu.sync();
+
+        {
+            TMagasinClesQSettings magasin(fichier, QSettings::IniFormat);
+            QVERIFY(magasin.CleExiste(QStringLiteral(".VTL")));
+            QVERIFY(magasin.CleExiste(QStringLiteral("Vtl\\shell\\open")));
+            QVERIFY(!magasin.CleExiste(QStringLiteral("Vtl\\shell\\edit")));
+            QVERIFY(EcrireEntreesRegistre(magasin, CheminWindows));
+        }
+        relu.sync();
+        QCOMPARE(relu.value(QStringLiteral(".vtl/.")).toString(), QStringLiteral("AutreType"));
+
+        Ecrire(Chemin(QStringLiteral("ordinaire")), "x");
+        TMagasinClesQSettings impossible(Chemin(QStringLiteral("ordinaire/hkcr.ini")), QSettings::IniFormat);
+        QVERIFY(!EcrireEntreesRegistre(impossible, CheminWindows));
+    }
+};
+
+QTEST_MAIN(TestAssociation)
+#include "tst_association.moc"

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+
+class QIcon;
+
+// The name under which the desktop knows the program: desktop entry id,
+// icon name and MIME package name.
+inline constexpr char IdentifiantBureau[] = "valdrecs-tetralune";
+// The saved games' MIME type outside Windows.
+inline constexpr char TypeMimePartie[] = "application/x-vtl";
+
+// Registers the saved-game file type with the desktop for the program at
+// cheminProgramme (its absolute path): the registry under HKEY_CLASSES_ROOT
+// on Windows, the user's freedesktop data elsewhere.  The program's own
+// entries are brought up to date, the extension's association is made only
+// when none exists.  Returns false when something could not be written;
+// the caller shows the box.
+bool AssocierTypeFichier(const QString& cheminProgramme);
+
+// The program's icon, as shipped inside it (for the windows' icon).
+QIcon IconeProgramme();

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QString>
+
+// The saved-game type for freedesktop desktops, in the user's own data and
+// configuration folders (no administrator rights needed):
+//  - rewritten when their content differs: the MIME package (mime/packages),
+//    the desktop entry (applications) whose Exec names cheminProgramme, and
+//    the icon (icons/hicolor);
+//  - the program becomes the MIME type's default application in
+//    $XDG_CONFIG_HOME/mimeapps.list only when no mimeapps.list on the lookup
+//    path names a default for it yet.
+// The MIME and desktop databases are refreshed in the background, and only
+// for what changed.  Returns false when a file could not be written.
+bool AssocierTypeFichierBureau(const QString& cheminProgramme);

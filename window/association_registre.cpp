@@ -1,0 +1,61 @@
+#include "window/association_registre.h"
+
+namespace {
+
+QString VersQSettings(const QString& cle)
+{
+    QString r = cle;
+    r.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    return r;
+}
+
+} // namespace
+
+TMagasinClesQSettings::TMagasinClesQSettings(const QString& racine, QSettings::Format format)
+    : Reglages(racine, format)
+{
+}
+
+bool TMagasinClesQSettings::CleExiste(const QString& cle)
+{
+    const QString chemin = VersQSettings(cle);
+    const qsizetype barre = chemin.lastIndexOf(QLatin1Char('/'));
+    const QString parent = barre < 0 ? QString() : chemin.left(barre);
+    const QString nom = chemin.mid(barre + 1);
+
+    Reglages.beginGroup(parent);
+    const QStringList sousCles = Reglages.childGroups();
+    Reglages.endGroup();
+    // Registry key names ignore case.
+    return sousCles.contains(nom, Qt::CaseInsensitive);
+}
+
+bool TMagasinClesQSettings::OuvrirCle(const QString& cle)
+{
+    // QSettings creates the key and its path with the first value written.
+    CleOuverte = VersQSettings(cle);
+    return Reglages.isWritable();
+}
+
+bool TMagasinClesQSettings::EcrireValeurDefaut(const QString& valeur)
+{
+    // "." names the key's default value.
+    Reglages.setValue(CleOuverte + QStringLiteral("/."), valeur);
+    Reglages.sync();
+    return Reglages.status() == QSettings::NoError;
+}
+
+bool EcrireEntreesRegistre(TMagasinCles& magasin, const QString& cheminNatif)
+{
+    const auto ecrire = [&magasin](const QString& cle, const QString& valeur) {
+        return magasin.OuvrirCle(cle) && magasin.EcrireValeurDefaut(valeur);
+    };
+
+    // Someone else's choice for the extension is kept.
+    if (!magasin.CleExiste(QStringLiteral(".vtl")) && !ecrire(QStringLiteral(".vtl"), QStringLiteral("Vtl")))
+        return false;
+    return ecrire(QStringLiteral("Vtl"), QStringLiteral("Partie de Tetralune"))
+        && ecrire(QStringLiteral("Vtl\\DefaultIcon"), cheminNatif + QStringLiteral(",0"))
+        && ecrire(QStringLiteral("Vtl\\shell\\open\\command"),
+                  QLatin1Char('"') + cheminNatif + QStringLiteral("\" \"%1\""));
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QSettings>
+#include <QString>
+
+// The few registry operations the registration needs, each reporting
+// success, so that its steps can run on a stand-in store.  Key paths are
+// relative to the store's root, subkeys separated by a backslash.
+class TMagasinCles
+{
+public:
+    virtual ~TMagasinCles() = default;
+
+    virtual bool CleExiste(const QString& cle) = 0;
+    // Opens the key, creating it and any missing key on its path; it becomes
+    // the open key, in place of the one opened before.
+    virtual bool OuvrirCle(const QString& cle) = 0;
+    // Writes the open key's default value, as a string.
+    virtual bool EcrireValeurDefaut(const QString& valeur) = 0;
+};
+
+// The store over QSettings; HKEY_CLASSES_ROOT in the registry by default.
+class TMagasinClesQSettings : public TMagasinCles
+{
+public:
+    explicit TMagasinClesQSettings(const QString& racine = QStringLiteral("HKEY_CLASSES_ROOT"),
+                                   QSettings::Format format = QSettings::NativeFormat);
+
+    bool CleExiste(const QString& cle) override;
+    bool OuvrirCle(const QString& cle) override;
+    bool EcrireValeurDefaut(const QString& valeur) override;
+
+private:
+    QSettings Reglages;
+    QString CleOuverte; // in QSettings' notation, '/' between subkeys
+};
+
+// The entries of the saved-game type: ".vtl" naming "Vtl" when no ".vtl"
+// key exists, then the description, icon and open command of "Vtl".
+// cheminNatif is the program's full path with the platform's separators.
+// Stops at the first step that fails and returns false; what was written
+// before stays.
+bool EcrireEntreesRegistre(TMagasinCles& magasin, const QString& cheminNatif);

@@ -4,14 +4,85 @@
 
 #include <QColorDialog>
 
+namespace {
+
+constexpr int NombreSlots = 16;
+constexpr int Lignes = 2;
+constexpr quint32 Vide = 0xFFFFFFFF;
+
+// Slot k of ours reads row by row (eight per row); Qt numbers its wells
+// column by column.
+int SlotQt(int k)
+{
+    return (k % 8) * Lignes + k / 8;
+}
+
+QRgb VersRgb(quint32 couleur)
+{
+    // Qt's own empty slot is opaque white, all bits set like ours.
+    return couleur == Vide ? QRgb(Vide) : VersQColor(couleur).rgba();
+}
+
+using SlotsQt = std::array<QRgb, NombreSlots>;
+
+SlotsQt LireSlotsQt()
+{
+    SlotsQt s{};
+    for (int i = 0; i < NombreSlots; ++i)
+        s[i] = QColorDialog::customColor(i).rgba();
+    return s;
+}
+
+void EcrireSlotsQt(const SlotsQt& s)
+{
+    for (int i = 0; i < NombreSlots; ++i)
+        QColorDialog::setCustomColor(i, QColor::fromRgba(s[i]));
+}
+
+// Qt writes its sixteen slots to the user's Qt-wide settings when a colour
+// dialog is destroyed after any slot was set in the run, and offers no way
+// to turn that off.  Ours are not to be stored: before each dialog goes,
+// the slots are put back as Qt loaded them, so what it writes is what was
+// there.
+class TGardeSlotsQt
+{
+public:
+    TGardeSlotsQt() = default;
+    TGardeSlotsQt(const TGardeSlotsQt&) = delete;
+    TGardeSlotsQt& operator=(const TGardeSlotsQt&) = delete;
+    ~TGardeSlotsQt() { EcrireSlotsQt(Origine()); }
+
+    // Taken before any slot of ours is set.
+    static const SlotsQt& Origine()
+    {
+        static const SlotsQt origine = LireSlotsQt();
+        return origine;
+    }
+};
+
+} // namespace
+
 std::optional<quint32> CouleurQt(QWidget* parent, quint32 initiale, TInteractions::CouleursPerso& perso)
 {
-    for (int i = 0; i < int(perso.size()); ++i)
-        QColorDialog::setCustomColor(i, perso[i] == 0xFFFFFFFF ? QColor(Qt::white) : VersQColor(perso[i]));
-    const QColor choisie = QColorDialog::getColor(VersQColor(initiale), parent);
-    if (!choisie.isValid())
+    TGardeSlotsQt::Origine();
+
+    SlotsQt nos{};
+    for (int k = 0; k < NombreSlots; ++k)
+        nos[SlotQt(k)] = VersRgb(perso[k]);
+
+    QColorDialog dialogue(VersQColor(initiale), parent);
+    // Declared after the dialog, so the slots are put back before it is destroyed.
+    const TGardeSlotsQt garde;
+    // The desktop's own picker would show no custom slots.
+    dialogue.setOption(QColorDialog::DontUseNativeDialog);
+    EcrireSlotsQt(nos);
+
+    if (dialogue.exec() != QDialog::Accepted)
         return std::nullopt;
-    for (int i = 0; i < int(perso.size()); ++i)
-        perso[i] = DepuisQColor(QColorDialog::customColor(i));
-    return DepuisQColor(choisie);
+
+    const SlotsQt apres = LireSlotsQt();
+    for (int k = 0; k < NombreSlots; ++k)
+        if (apres[SlotQt(k)] != nos[SlotQt(k)]) // unchanged slots keep their value, "empty" included
+            perso[k] = DepuisQColor(QColor::fromRgba(apres[SlotQt(k)]));
+    return DepuisQColor(dialogue.selectedColor());
 }

@@ -1,0 +1,150 @@
+#include "settings/couleurs_f.h"
+#include "ui_couleurs_f.h"
+
+#include "settings/forme_couleur.h"
+#include "window/main_f.h"
+#include "window/police.h"
+#include "window/tabcouleurs.h"
+#include "window/titre.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QShowEvent>
+
+namespace {
+
+constexpr quint32 Vide = 0xFFFFFFFF;
+
+} // namespace
+
+// First row then second row of the colour dialog's custom slots.
+const TInteractions::CouleursPerso TFormCouleurs::CouleursPersoDefaut = {
+    0x00FFFF, 0xFF0000, 0xFFFF00, 0xFF00FF, Vide,     Vide,     Vide,     Vide,
+    0x0000FF, 0x00FF00, 0x0080FF, 0x800080, Vide,     Vide,     Vide,     Vide,
+};
+
+TFormCouleurs::TFormCouleurs(TFormMain* main, const QString& cheminIni)
+    : QDialog(main, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+      CouleursPerso(CouleursPersoDefaut), ui(std::make_unique<Ui::TFormCouleurs>()), Main(main)
+{
+    ui->setupUi(this);
+    setObjectName(QStringLiteral("FormCouleurs"));
+    setFixedSize(217, 259);
+    setFont(PoliceFenetre());
+    QPalette fond = palette();
+    fond.setColor(QPalette::Window, fond.color(QPalette::Button));
+    setPalette(fond);
+
+    ShapeFond = ui->ShapeFond;
+    Shape0 = ui->Shape0;
+    Shape1 = ui->Shape1;
+    Shape2 = ui->Shape2;
+
+    connect(ui->ButtonFond, &QPushButton::clicked, this, &TFormCouleurs::ButtonFondClick);
+    for (QPushButton* bouton : {ui->Button0, ui->Button1, ui->Button2})
+        connect(bouton, &QPushButton::clicked, this, [this, bouton] { ButtonClick(bouton); });
+    connect(ui->ButtonReinitialiser, &QPushButton::clicked, this, &TFormCouleurs::ButtonReinitialiserClick);
+    // "Valider" closes with OK even when the write failed.
+    connect(ui->ButtonOk, &QPushButton::clicked, this, [this] {
+        ButtonOkClick();
+        accept();
+    });
+    connect(ui->ButtonAppliquer, &QPushButton::clicked, this, &TFormCouleurs::ButtonAppliquerClick);
+    connect(ui->ButtonAnnuler, &QPushButton::clicked, this, &QDialog::reject);
+
+    FormCreate(cheminIni.isEmpty() ? QCoreApplication::applicationDirPath() + QStringLiteral("/VTL.ini")
+                                   : cheminIni);
+}
+
+TFormCouleurs::~TFormCouleurs()
+{
+    FormDestroy();
+}
+
+void TFormCouleurs::FormCreate(const QString& cheminIni)
+{
+    FichierIni = std::make_unique<TFichierCouleurs>(cheminIni);
+    DefinirSwatches(FichierIni->Lire());
+    ButtonOkClick();
+}
+
+void TFormCouleurs::FormShow()
+{
+    ShapeFond->DefinirCouleur(Main->Color());
+    for (int i = 0; i < 3; ++i)
+        Swatch(i)->DefinirCouleur(TabCouleurs[i]);
+}
+
+void TFormCouleurs::FormDestroy()
+{
+    FichierIni.reset();
+}
+
+void TFormCouleurs::ButtonFondClick()
+{
+    // The applied colour, not the pending one.
+    if (const auto choisie = Interactions().Couleur(this, Main->Color(), CouleursPerso))
+        ShapeFond->DefinirCouleur(*choisie);
+}
+
+void TFormCouleurs::ButtonClick(QObject* sender)
+{
+    const int i = sender->property("Tag").toInt();
+    if (i < 0 || i > 2)
+        return;
+    if (const auto choisie = Interactions().Couleur(this, TabCouleurs[i], CouleursPerso))
+        Swatch(i)->DefinirCouleur(*choisie);
+}
+
+void TFormCouleurs::ButtonReinitialiserClick()
+{
+    DefinirSwatches(TCouleurs{});
+}
+
+bool TFormCouleurs::ButtonOkClick()
+{
+    Main->SetColor(ShapeFond->Couleur());
+    for (int i = 0; i < 3; ++i)
+        TabCouleurs[i] = Swatch(i)->Couleur();
+
+    if (!FichierIni || FichierIni->Ecrire(CouleursSwatches()))
+        return true;
+    Interactions().Message(this, TInteractions::Icone::Erreur, QString::fromUtf8(TitreProduit),
+                           QStringLiteral("Impossible d'écrire dans %1.")
+                               .arg(QDir::toNativeSeparators(QFileInfo(FichierIni->Chemin()).absoluteFilePath())));
+    return false;
+}
+
+void TFormCouleurs::ButtonAppliquerClick()
+{
+    // Repainted even when the write failed: the colours are applied.
+    ButtonOkClick();
+    Main->DessinerPlateau();
+}
+
+void TFormCouleurs::showEvent(QShowEvent* e)
+{
+    // Not when the window system merely shows it again (after a minimise).
+    if (!e->spontaneous())
+        FormShow();
+    QDialog::showEvent(e);
+}
+
+TFormeCouleur* TFormCouleurs::Swatch(int i) const
+{
+    return i == 0 ? Shape0 : i == 1 ? Shape1 : Shape2;
+}
+
+void TFormCouleurs::DefinirSwatches(const TCouleurs& couleurs)
+{
+    ShapeFond->DefinirCouleur(couleurs.Fond);
+    Shape0->DefinirCouleur(couleurs.Plateau);
+    Shape1->DefinirCouleur(couleurs.Joueur1);
+    Shape2->DefinirCouleur(couleurs.Joueur2);
+}
+
+TCouleurs TFormCouleurs::CouleursSwatches() const
+{
+    return {ShapeFond->Couleur(), Shape0->Couleur(), Shape1->Couleur(), Shape2->Couleur()};
+}

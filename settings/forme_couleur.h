@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QWidget>
+
+// A colour swatch: a square or a circle with a one-pixel black outline,
+// filled with its colour (0x00BBGGRR).
+class TFormeCouleur : public QWidget
+{
+    Q_OBJECT
+    Q_PROPERTY(quint32 couleur READ Couleur WRITE DefinirCouleur)
+    // Designer sets this one through setForme.
+    Q_PROPERTY(Forme forme READ forme WRITE setForme)
+
+public:
+    enum class Forme { Carre, Cercle };
+    Q_ENUM(Forme)
+
+    explicit TFormeCouleur(QWidget* parent = nullptr);
+
+    quint32 Couleur() const { return CouleurRemplissage; }
+    void DefinirCouleur(quint32 couleur);
+
+    Forme forme() const { return Contour; }
+    void setForme(Forme forme);
+
+protected:
+    void paintEvent(QPaintEvent* e) override;
+
+private:
+    quint32 CouleurRemplissage = 0xFFFFFF;
+    Forme Contour = Forme::Carre;
+};

@@ -1,0 +1,535 @@
+// The colour dialog and VTL.ini: what start-up reads and writes, what each
+// button applies, and what a failed write leaves behind.
+
+#include "faux_interactions.h"
+
+#include "settings/couleurs_f.h"
+#include "settings/forme_couleur.h"
+#include "window/main_f.h"
+#include "window/tabcouleurs.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#ifdef Q_OS_LINUX
+#include <csignal>
+#include <sys/resource.h>
+#endif
+
+namespace {
+
+constexpr quint32 Vert = 0x00FF00;
+constexpr quint32 Gris = 0x808080;
+
+// Also records the custom slots it is given, and changes one when it confirms.
+class TFauxCouleurs : public TFauxInteractions
+{
+public:
+    QList<CouleursPerso> persoVus;
+
+    std::optional<quint32> Couleur(QWidget* parent, quint32 initiale, CouleursPerso& perso) override
+    {
+        persoVus.append(perso);
+        const auto choisie = TFauxInteractions::Couleur(parent, initiale, perso);
+        if (choisie)
+            perso[4] = *choisie;
+        return choisie;
+    }
+};
+
+QByteArray Contenu(const QString& chemin)
+{
+    QFile f(chemin);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void Ecrire(const QString& chemin, const QByteArray& contenu)
+{
+    QFile f(chemin);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(f.write(contenu), contenu.size());
+}
+
+QStringList Lignes(const QString& chemin)
+{
+    return QString::fromUtf8(Contenu(chemin)).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+QStringList LignesAttendues(const TCouleurs& c)
+{
+    return {QStringLiteral("Fond=%1").arg(c.Fond), QStringLiteral("Plateau=%1").arg(c.Plateau),
+            QStringLiteral("Joueur1=%1").arg(c.Joueur1), QStringLiteral("Joueur2=%1").arg(c.Joueur2)};
+}
+
+TCouleurs Appliquees(const TFormMain& main)
+{
+    return {main.Color(), TabCouleurs[0], TabCouleurs[1], TabCouleurs[2]};
+}
+
+TCouleurs Affichees(const TFormCouleurs& d)
+{
+    return {d.ShapeFond->Couleur(), d.Shape0->Couleur(), d.Shape1->Couleur(), d.Shape2->Couleur()};
+}
+
+QPushButton* Bouton(const TFormCouleurs& d, const char* nom)
+{
+    auto* b = d.findChild<QPushButton*>(QString::fromLatin1(nom));
+    if (!b)
+        qFatal("no button %s", nom);
+    return b;
+}
+
+} // namespace
+
+// For QCOMPARE's messages.
+char* toString(const TCouleurs& c)
+{
+    return qstrdup(QStringLiteral("{Fond %1, Plateau %2, Joueur1 %3, Joueur2 %4}")
+                       .arg(c.Fond, 6, 16, QLatin1Char('0'))
+                       .arg(c.Plateau, 6, 16, QLatin1Char('0'))
+                       .arg(c.Joueur1, 6, 16, QLatin1Char('0'))
+                       .arg(c.Joueur2, 6, 16, QLatin1Char('0'))
+                       .toLatin1()
+                       .constData());
+}
+
+Q_DECLARE_METATYPE(TCouleurs)
+
+class TestCouleurs : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir donnees;
+    std::unique_ptr<QTemporaryDir> dossier;
+    std::unique_ptr<TFauxCouleurs> faux;
+    std::unique_ptr<TFormMain> main;
+    TFormCouleurs* dialogue = nullptr;
+
+    QString CheminIni() const { return dossier->filePath(QStringLiteral("VTL.ini")); }
+
+    // Start-up as the program does it: the main window, then the dialog, then the first showing.
+    TFormCouleurs& Demarrer(const QString& cheminIni)
+    {
+        main = std::make_unique<TFormMain>();
+        dialogue = new TFormCouleurs(main.get(), cheminIni);
+        return *dialogue;
+    }
+
+    void Montrer()
+    {
+        main->show();
+        QVERIFY(QTest::qWaitForWindowExposed(main.get()));
+        main->resize(392, 466 + main->menuBar()->height());
+        QCoreApplication::processEvents();
+    }
+
+    QColor CouleurGrille() const
+    {
+        return main->Image().pixelColor(main->GauchePlateau, main->HautPlateau + 5);
+    }
+
+    void VerifierEchec(const QString& chemin)
+    {
+        QCOMPARE(faux->messages.size(), 1);
+        const auto& m = faux->messages.first();
+        QCOMPARE(m.icone, TInteractions::Icone::Erreur);
+        QCOMPARE(m.titre, QStringLiteral("Valdrec's Tetralune"));
+        QCOMPARE(m.texte, QStringLiteral("Impossible d'écrire dans %1.").arg(QDir::toNativeSeparators(chemin)));
+        QVERIFY(!m.ouiNon);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(donnees.isValid());
+        // The main window registers the file type at creation: keep it in a scratch folder.
+        qputenv("XDG_DATA_HOME", donnees.filePath(QStringLiteral("data")).toUtf8());
+        qputenv("XDG_CONFIG_HOME", donnees.filePath(QStringLiteral("config")).toUtf8());
+    }
+
+    void init()
+    {
+        dossier = std::make_unique<QTemporaryDir>();
+        QVERIFY(dossier->isValid());
+        faux = std::make_unique<TFauxCouleurs>();
+    }
+
+    void cleanup()
+    {
+        main.reset(); // and the dialog with it
+        dialogue = nullptr;
+        faux.reset();
+        dossier.reset();
+        TabCouleurs[0] = CouleurPlateauDefaut;
+        TabCouleurs[1] = CouleurJoueur1Defaut;
+        TabCouleurs[2] = CouleurJoueur2Defaut;
+    }
+
+    void demarrage_data()
+    {
+        QTest::addColumn<QByteArray>("contenu"); // null: no file
+        QTest::addColumn<TCouleurs>("attendues");
+        QTest::addColumn<QByteArray>("ecrit");
+
+        const TCouleurs defaut;
+        auto avec = [](auto changer) {
+            TCouleurs c;
+            changer(c);
+            return c;
+        };
+        QTest::newRow("sans fichier")
+            << QByteArray() << defaut
+            << QByteArray("[Couleurs]\nFond=0\nPlateau=16711680\nJoueur1=65535\nJoueur2=255\n");
+        QTest::newRow("Joueur2 en hexadécimal")
+            << QByteArray("[Couleurs]\nJoueur2=0x00FF00\n") << avec([](TCouleurs& c) { c.Joueur2 = Vert; })
+            << QByteArray("[Couleurs]\nJoueur2=65280\nFond=0\nPlateau=16711680\nJoueur1=65535\n");
+        QTest::newRow("Plateau pas un nombre")
+            << QByteArray("[Couleurs]\nPlateau=bleu\n") << defaut
+            << QByteArray("[Couleurs]\nPlateau=16711680\nFond=0\nJoueur1=65535\nJoueur2=255\n");
+        QTest::newRow("préfixes $ et 0X, blancs")
+            << QByteArray("[Couleurs]\nFond=$808080\nPlateau = 0X00ff00\nJoueur1=  255 \n")
+            << avec([](TCouleurs& c) { c.Fond = Gris; c.Plateau = Vert; c.Joueur1 = 0xFF; })
+            << QByteArray("[Couleurs]\nFond=8421504\nPlateau=65280\nJoueur1=255\nJoueur2=255\n");
+        QTest::newRow("hors de 0 à 0xFFFFFF")
+            << QByteArray("[Couleurs]\nFond=16777216\nPlateau=-1\nJoueur1=$FFFFFFFF\nJoueur2=0x1000000\n") << defaut
+            << QByteArray("[Couleurs]\nFond=0\nPlateau=16711680\nJoueur1=65535\nJoueur2=255\n");
+        QTest::newRow("vide, liste, préfixe seul, sans =")
+            << QByteArray("[Couleurs]\nFond=\nPlateau=1,2\nJoueur1=$\nJoueur2=0x\nJoueur2\n") << defaut
+            << QByteArray("[Couleurs]\nFond=0\nPlateau=16711680\nJoueur1=65535\nJoueur2=255\nJoueur2\n");
+        QTest::newRow("autres sections, commentaires et blancs gardés")
+            << QByteArray("; réglages\n[Autre]\ncle=valeur\n\n[Couleurs]\n;Fond=8421504\nZoom=2\n\n[Fin]\nx=1")
+            << defaut
+            << QByteArray("; réglages\n[Autre]\ncle=valeur\n\n[Couleurs]\n;Fond=8421504\nZoom=2\nFond=0\n"
+                          "Plateau=16711680\nJoueur1=65535\nJoueur2=255\n\n[Fin]\nx=1\n");
+        QTest::newRow("casse, guillemets, CRLF, BOM")
+            << QByteArray("\xEF\xBB\xBF[ couleurs ]\r\nJOUEUR1=65280\r\nfond=\"8421504\"\r\n")
+            << avec([](TCouleurs& c) { c.Joueur1 = Vert; c.Fond = Gris; })
+            << QByteArray("\xEF\xBB\xBF[ couleurs ]\r\nJoueur1=65280\r\nFond=8421504\r\nPlateau=16711680\r\n"
+                          "Joueur2=255\r\n");
+        QTest::newRow("section mal fermée, puis la première seule lue")
+            << QByteArray("[Couleurs\nFond=8421504\n[Couleurs]\nPlateau=65280\n[Couleurs]\nJoueur1=65280\n")
+            << avec([](TCouleurs& c) { c.Plateau = Vert; })
+            << QByteArray("[Couleurs\nFond=8421504\n[Couleurs]\nPlateau=65280\nFond=0\nJoueur1=65535\n"
+                          "Joueur2=255\n[Couleurs]\nJoueur1=65280\n");
+    }
+
+    void demarrage()
+    {
+        QFETCH(QByteArray, contenu);
+        QFETCH(TCouleurs, attendues);
+        QFETCH(QByteArray, ecrit);
+        if (!contenu.isNull())
+            Ecrire(CheminIni(), contenu);
+
+        TFormCouleurs& d = Demarrer(CheminIni());
+        QCOMPARE(Appliquees(*main), attendues);
+        QCOMPARE(Affichees(d), attendues);
+        QVERIFY(faux->messages.isEmpty());
+        QCOMPARE(Contenu(CheminIni()), ecrit);
+    }
+
+    void demarrageEcritureImpossible_data()
+    {
+        QTest::addColumn<QString>("cas");
+        QTest::newRow("VTL.ini est un dossier") << QStringLiteral("dossier");
+        QTest::newRow("son dossier est un fichier") << QStringLiteral("fichier");
+#ifdef Q_OS_LINUX
+        QTest::newRow("fichier trop grand pour le disque") << QStringLiteral("plein");
+#endif
+    }
+
+    // The box, the colours applied all the same, the old file as it was, and start-up goes on.
+    void demarrageEcritureImpossible()
+    {
+        QFETCH(QString, cas);
+        QString chemin = CheminIni();
+        TCouleurs attendues;
+        QByteArray ancien;
+        if (cas == QLatin1String("dossier")) {
+            QVERIFY(QDir().mkpath(chemin + QStringLiteral("/garde")));
+        } else if (cas == QLatin1String("fichier")) {
+            Ecrire(dossier->filePath(QStringLiteral("bin")), "rien");
+            chemin = dossier->filePath(QStringLiteral("bin/VTL.ini"));
+        } else {
+            // An old file that the new one would outgrow.
+            ancien = "[Couleurs]\nJoueur2=$00FF00\n[Notes]\ntexte=" + QByteArray(300, 'x') + "\n";
+            Ecrire(chemin, ancien);
+            attendues.Joueur2 = Vert;
+        }
+
+#ifdef Q_OS_LINUX
+        // A file-size limit: writes beyond it fail as on a full disk, even for root.
+        rlimit avant{};
+        getrlimit(RLIMIT_FSIZE, &avant);
+        const auto signalAvant = std::signal(SIGXFSZ, SIG_IGN);
+        if (cas == QLatin1String("plein")) {
+            rlimit limite = avant;
+            limite.rlim_cur = rlim_t(ancien.size() + 10);
+            QCOMPARE(setrlimit(RLIMIT_FSIZE, &limite), 0);
+        }
+        Demarrer(chemin);
+        setrlimit(RLIMIT_FSIZE, &avant);
+        std::signal(SIGXFSZ, signalAvant);
+#else
+        Demarrer(chemin);
+#endif
+
+        VerifierEchec(chemin);
+        QCOMPARE(Appliquees(*main), attendues);
+        if (cas == QLatin1String("dossier"))
+            QVERIFY(QFileInfo(chemin + QStringLiteral("/garde")).isDir());
+        else if (cas == QLatin1String("fichier"))
+            QCOMPARE(Contenu(dossier->filePath(QStringLiteral("bin"))), QByteArray("rien"));
+        else {
+            QCOMPARE(Contenu(chemin), ancien);
+            QCOMPARE(QDir(dossier->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                     QStringList{QStringLiteral("VTL.ini")});
+        }
+
+        // The program goes on: the window shows, painted in the applied colours.
+        Montrer();
+        main->MenuItemPartieNouvelleClick();
+        QCOMPARE(CouleurGrille(), VersQColor(CouleurPlateauDefaut));
+    }
+
+    // After "Valider" the dialog still closes with OK; once the file is writable again,
+    // the next write goes through without a box.
+    void validerEcritureImpossible()
+    {
+        TFormCouleurs& d = Demarrer(CheminIni());
+        QVERIFY(QFile::remove(CheminIni()));
+        QVERIFY(QDir().mkdir(CheminIni()));
+
+        d.show();
+        faux->couleurs.push_back(Vert);
+        Bouton(d, "Button2")->click();
+        Bouton(d, "ButtonOk")->click();
+        VerifierEchec(CheminIni());
+        QCOMPARE(d.result(), int(QDialog::Accepted));
+        QVERIFY(!d.isVisible());
+        QCOMPARE(TabCouleurs[2], Vert);
+
+        QVERIFY(QDir().rmdir(CheminIni()));
+        d.show();
+        Bouton(d, "ButtonOk")->click();
+        QCOMPARE(faux->messages.size(), 1);
+        QVERIFY(Lignes(CheminIni()).contains(QStringLiteral("Joueur2=65280")));
+    }
+
+    void fenetre()
+    {
+        TFormCouleurs& d = Demarrer(CheminIni());
+        QCOMPARE(d.objectName(), QStringLiteral("FormCouleurs"));
+        QCOMPARE(d.parent(), main.get());
+        QVERIFY(!d.isVisible());
+        QCOMPARE(d.windowTitle(), QStringLiteral("Personnalisation des couleurs"));
+        QCOMPARE(d.size(), QSize(217, 259));
+        QCOMPARE(d.minimumSize(), d.maximumSize());
+        const Qt::WindowFlags drapeaux = d.windowFlags();
+        QVERIFY(drapeaux & Qt::CustomizeWindowHint);
+        QVERIFY(drapeaux & Qt::WindowTitleHint);
+        QVERIFY(!(drapeaux & (Qt::WindowCloseButtonHint | Qt::WindowMinMaxButtonsHint | Qt::WindowSystemMenuHint)));
+        QCOMPARE(d.font().family(), QStringLiteral("Tahoma"));
+        QCOMPARE(d.font().pixelSize(), 11);
+        QCOMPARE(d.palette().color(QPalette::Window), d.palette().color(QPalette::Button));
+
+        QCOMPARE(d.Shape0->forme(), TFormeCouleur::Forme::Carre);
+        QCOMPARE(d.ShapeFond->forme(), TFormeCouleur::Forme::Carre);
+        QCOMPARE(d.Shape1->forme(), TFormeCouleur::Forme::Cercle);
+        QCOMPARE(d.Shape2->forme(), TFormeCouleur::Forme::Cercle);
+
+        // Enter presses "Valider" unless another button has the focus.
+        QVERIFY(Bouton(d, "ButtonOk")->isDefault());
+
+        Montrer();
+        d.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&d));
+        QVERIFY((d.frameGeometry().center() - main->frameGeometry().center()).manhattanLength() <= 2);
+
+        // Tab order, from the first button round to it again.
+        const char* ordre[] = {"ButtonFond", "Button0", "Button1", "Button2", "ButtonReinitialiser",
+                               "ButtonOk", "ButtonAppliquer", "ButtonAnnuler", "ButtonFond"};
+        Bouton(d, ordre[0])->setFocus();
+        for (const char* nom : ordre) {
+            QCOMPARE(QApplication::focusWidget(), Bouton(d, nom));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        }
+
+        // Esc cancels.
+        QTest::keyClick(&d, Qt::Key_Escape);
+        QCOMPARE(d.result(), int(QDialog::Rejected));
+        QVERIFY(!d.isVisible());
+    }
+
+    void formes_data()
+    {
+        QTest::addColumn<TFormeCouleur::Forme>("forme");
+        QTest::newRow("carré") << TFormeCouleur::Forme::Carre;
+        QTest::newRow("cercle") << TFormeCouleur::Forme::Cercle;
+    }
+
+    // A one-pixel black outline around the fill; a circle leaves its corners alone.
+    void formes()
+    {
+        QFETCH(TFormeCouleur::Forme, forme);
+        QWidget fond;
+        fond.setAutoFillBackground(true);
+        QPalette p = fond.palette();
+        p.setColor(QPalette::Window, Qt::white);
+        fond.setPalette(p);
+        fond.resize(40, 40);
+        auto* s = new TFormeCouleur(&fond);
+        s->setGeometry(0, 0, 32, 32);
+        s->setForme(forme);
+        s->DefinirCouleur(Vert);
+        const QImage image = fond.grab().toImage();
+
+        QCOMPARE(image.pixelColor(16, 16), VersQColor(Vert));
+        for (const QPoint bord : {QPoint(16, 0), QPoint(0, 16), QPoint(31, 16), QPoint(16, 31)})
+            QCOMPARE(image.pixelColor(bord), QColor(Qt::black));
+        QCOMPARE(image.pixelColor(16, 1), VersQColor(Vert));
+        QCOMPARE(image.pixelColor(32, 16), QColor(Qt::white));
+        QCOMPARE(image.pixelColor(0, 0), forme == TFormeCouleur::Forme::Carre ? QColor(Qt::black) : QColor(Qt::white));
+    }
+
+    void changerOuvreSurCouleurAppliquee_data()
+    {
+        QTest::addColumn<QString>("bouton");
+        QTest::addColumn<int>("indice"); // -1: the background
+        QTest::newRow("ButtonFond") << QStringLiteral("ButtonFond") << -1;
+        QTest::newRow("Button0") << QStringLiteral("Button0") << 0;
+        QTest::newRow("Button1") << QStringLiteral("Button1") << 1;
+        QTest::newRow("Button2") << QStringLiteral("Button2") << 2;
+    }
+
+    // Green chosen, then "Changer" again: the dialog opens on the applied colour; a cancel keeps green.
+    void changerOuvreSurCouleurAppliquee()
+    {
+        QFETCH(QString, bouton);
+        QFETCH(int, indice);
+        Ecrire(CheminIni(), "[Couleurs]\nFond=8421504\n");
+        TFormCouleurs& d = Demarrer(CheminIni());
+        d.show();
+        const QByteArray avant = Contenu(CheminIni());
+        const quint32 appliquee = indice < 0 ? Gris : TabCouleurs[indice];
+        auto couleurSwatch = [&] { return d.findChild<TFormeCouleur*>(indice < 0 ? QStringLiteral("ShapeFond") : QStringLiteral("Shape%1").arg(indice))->Couleur(); };
+
+        faux->couleurs.push_back(Vert);
+        Bouton(d, qPrintable(bouton))->click();
+        QCOMPARE(couleurSwatch(), Vert);
+        Bouton(d, qPrintable(bouton))->click(); // cancelled
+        QCOMPARE(faux->couleursInitiales, (QList<quint32>{appliquee, appliquee}));
+        QCOMPARE(couleurSwatch(), Vert);
+        QCOMPARE(Appliquees(*main), (TCouleurs{Gris, CouleurPlateauDefaut, CouleurJoueur1Defaut, CouleurJoueur2Defaut}));
+        QCOMPARE(Contenu(CheminIni()), avant);
+
+        // The custom slots: the defaults at first, then as the colour dialog left them.
+        QCOMPARE(faux->persoVus.size(), 2);
+        QCOMPARE(faux->persoVus[0], TFormCouleurs::CouleursPersoDefaut);
+        QCOMPARE(faux->persoVus[0][0], 0x00FFFFu);
+        QCOMPARE(faux->persoVus[0][8], 0x0000FFu);
+        QCOMPARE(faux->persoVus[1][4], Vert);
+    }
+
+    // The custom slots live for the run in the dialog, never in the settings file.
+    void slotsPersoJamaisStockes()
+    {
+        TFormCouleurs& d = Demarrer(CheminIni());
+        d.show();
+        faux->couleurs.push_back(0x123456);
+        Bouton(d, "Button0")->click();
+        Bouton(d, "ButtonOk")->click();
+        d.show();
+        Bouton(d, "Button1")->click();
+        QCOMPARE(faux->persoVus.last()[4], 0x123456u);
+        QCOMPARE(Lignes(CheminIni()).size(), 5);
+    }
+
+    void reinitialiserPuisAnnuler()
+    {
+        Ecrire(CheminIni(), "[Couleurs]\nFond=8421504\nPlateau=65280\nJoueur1=255\nJoueur2=65535\n");
+        TFormCouleurs& d = Demarrer(CheminIni());
+        const TCouleurs lues{Gris, Vert, 0x0000FF, 0x00FFFF};
+        const QByteArray avant = Contenu(CheminIni());
+
+        d.show();
+        QCOMPARE(Affichees(d), lues);
+        Bouton(d, "ButtonReinitialiser")->click();
+        QCOMPARE(Affichees(d), TCouleurs{});
+        QCOMPARE(Appliquees(*main), lues);
+        Bouton(d, "ButtonAnnuler")->click();
+        QCOMPARE(d.result(), int(QDialog::Rejected));
+        QVERIFY(!d.isVisible());
+        QCOMPARE(Appliquees(*main), lues);
+        QCOMPARE(Contenu(CheminIni()), avant);
+
+        d.show();
+        QCOMPARE(Affichees(d), lues);
+    }
+
+    void appliquerPuisAnnuler()
+    {
+        TFormCouleurs& d = Demarrer(CheminIni());
+        Montrer();
+        main->MenuItemPartieNouvelleClick();
+        d.show();
+        faux->couleurs.push_back(Vert);
+        Bouton(d, "Button0")->click();
+        QCOMPARE(CouleurGrille(), VersQColor(CouleurPlateauDefaut));
+
+        Bouton(d, "ButtonAppliquer")->click();
+        QVERIFY(d.isVisible());
+        QCOMPARE(TabCouleurs[0], Vert);
+        QCOMPARE(CouleurGrille(), VersQColor(Vert));
+        QVERIFY(Lignes(CheminIni()).contains(QStringLiteral("Plateau=65280")));
+
+        Bouton(d, "ButtonAnnuler")->click();
+        QCOMPARE(TabCouleurs[0], Vert);
+        QCOMPARE(CouleurGrille(), VersQColor(Vert));
+        QVERIFY(Lignes(CheminIni()).contains(QStringLiteral("Plateau=65280")));
+        QVERIFY(faux->messages.isEmpty());
+    }
+
+    // Through the "&Couleurs..." command: all four keys written though nothing changed.
+    void validerSansChangement()
+    {
+        Demarrer(CheminIni());
+        Ecrire(CheminIni(), "[Couleurs]\nFond=8421504\n");
+        QTimer::singleShot(0, dialogue, [this] { Bouton(*dialogue, "ButtonOk")->click(); });
+        main->MenuItemCouleursClick();
+        QCOMPARE(dialogue->result(), int(QDialog::Accepted));
+        const QStringList lignes = Lignes(CheminIni());
+        for (const QString& l : LignesAttendues(TCouleurs{}))
+            QVERIFY2(lignes.contains(l), qPrintable(lignes.join('\n')));
+        QCOMPARE(lignes.size(), 5);
+    }
+
+    // The very first painting uses the stored colours, and "Valider" through the command repaints.
+    void peintureAuxCouleursStockees()
+    {
+        Ecrire(CheminIni(), "[Couleurs]\nFond=8421504\nPlateau=65280\n");
+        Demarrer(CheminIni());
+        Montrer();
+        QCOMPARE(main->Image().pixelColor(0, 0), VersQColor(Gris));
+        main->MenuItemPartieNouvelleClick();
+        QCOMPARE(CouleurGrille(), VersQColor(Vert));
+        QCOMPARE(main->Image().pixelColor(1, 1), VersQColor(Gris));
+
+        faux->couleurs.push_back(0x0000FF);
+        QTimer::singleShot(0, dialogue, [this] {
+            Bouton(*dialogue, "Button0")->click();
+            Bouton(*dialogue, "ButtonOk")->click();
+        });
+        main->MenuItemCouleursClick();
+        QCOMPARE(CouleurGrille(), VersQColor(0x0000FF));
+    }
+};
+
+QTEST_MAIN(TestCouleurs)
+#include "tst_couleurs.moc"

@@ -83,9 +83,10 @@ TTetralune TFormMain::PositionPosee() const
     TTetralune position = *Partie;
     const int C = ColonneChute;
     const int L = LigneChute;
+    // No disc in flight and no line blinking (a game opened already won keeps its cells).
     if (!TTetralune::DansGrille(C, L))
         return position;
-    if (TimerChute->isActive() && position.Gagnant == 0) {
+    if (position.Gagnant == 0) {
         // Land the falling disc where it will stop and test it, as the last tick will.
         const quint8 joueur = position.JoueurCourant();
         position.Case(C, L) = 0;
@@ -95,7 +96,7 @@ TTetralune TFormMain::PositionPosee() const
         position.Case(C, r) = joueur;
         if (position.TesteAlignement(quint8(C), quint8(r)) != 0)
             position.Gagnant = joueur;
-    } else if (TimerAlignement->isActive() && position.Gagnant != 0) {
+    } else {
         // The blink may be hiding the line: put the winner's discs back.
         const int d = position.Direction;
         for (int k = -position.NbArriere; k <= position.NbAvant && d >= 1 && d <= 4; ++k) {

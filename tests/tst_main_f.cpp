@@ -1,0 +1,673 @@
+// The main window as a player meets it: start-up, painting, column choice,
+// the fall of a disc and the win.
+
+#include "faux_interactions.h"
+
+#include "window/dialogue_fichier.h"
+#include "window/main_f.h"
+#include "window/tabcouleurs.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QStatusTipEvent>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+const QColor Fond = VersQColor(CouleurFondDefaut);
+const QColor Plateau = VersQColor(CouleurPlateauDefaut);
+const QColor Joueur1 = VersQColor(CouleurJoueur1Defaut);
+const QColor Joueur2 = VersQColor(CouleurJoueur2Defaut);
+
+// A draw: 42 discs, no line of four.
+const QList<int> PartieNulle = {1, 1, 1, 1, 1, 1, 2, 2, 2, 2, 2, 2, 3, 3, 3, 3, 3, 3, 5, 4, 4,
+                                4, 4, 4, 4, 5, 5, 5, 5, 5, 6, 6, 6, 6, 6, 6, 7, 7, 7, 7, 7, 7};
+
+void DonnerTailleClient(TFormMain& w, QSize client)
+{
+    w.resize(client.width(), client.height() + w.menuBar()->height());
+    QCoreApplication::processEvents();
+}
+
+// Plays a column and lets the disc land, tick by tick.
+void Jouer(TFormMain& w, int colonne)
+{
+    w.CommandeColonne(colonne)->trigger();
+    for (int i = 0; i < 6 && w.TimerChute->isActive(); ++i)
+        w.TimerChuteTimer();
+}
+
+int PixelsDeCouleur(const QImage& image, const QRect& zone, const QColor& couleur)
+{
+    int n = 0;
+    for (int y = zone.top(); y <= zone.bottom(); ++y)
+        for (int x = zone.left(); x <= zone.right(); ++x)
+            n += image.pixelColor(x, y) == couleur;
+    return n;
+}
+
+// Pixels of text drawn in a colour over the black background: antialiased
+// text gives shades of the colour (the colour scaled by the pixel's coverage).
+int PixelsTeintes(const QImage& image, const QRect& zone, const QColor& couleur)
+{
+    const int maxCouleur = qMax(couleur.red(), qMax(couleur.green(), couleur.blue()));
+    int n = 0;
+    for (int y = zone.top(); y <= zone.bottom(); ++y)
+        for (int x = zone.left(); x <= zone.right(); ++x) {
+            const QColor p = image.pixelColor(x, y);
+            const int maxPixel = qMax(p.red(), qMax(p.green(), p.blue()));
+            if (maxPixel < 64)
+                continue;
+            const double a = double(maxPixel) / maxCouleur;
+            n += qAbs(p.red() - a * couleur.red()) < 12 && qAbs(p.green() - a * couleur.green()) < 12
+                 && qAbs(p.blue() - a * couleur.blue()) < 12;
+        }
+    return n;
+}
+
+bool Proche(const QColor& a, const QColor& b)
+{
+    return qAbs(a.red() - b.red()) < 48 && qAbs(a.green() - b.green()) < 48 && qAbs(a.blue() - b.blue()) < 48;
+}
+
+QList<QAction*> ToutesLesCommandes(TFormMain& w)
+{
+    QList<QAction*> actions;
+    for (int n = 1; n <= 7; ++n)
+        actions << w.CommandeColonne(n);
+    return actions;
+}
+
+} // namespace
+
+class TestMainF : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir donnees;
+    std::unique_ptr<TFauxInteractions> faux;
+    std::unique_ptr<TFormMain> w;
+
+    TFormMain& Ouvrir(QSize client = QSize(392, 466), const QStringList& arguments = {})
+    {
+        w = std::make_unique<TFormMain>(arguments);
+        w->show();
+        if (!QTest::qWaitForWindowExposed(w.get()))
+            qWarning("window not exposed");
+        DonnerTailleClient(*w, client);
+        return *w;
+    }
+
+    QRect BandeNumero(const TFormMain& f, int n) const
+    {
+        const int hauteur = QFontMetrics(f.font()).height();
+        return QRect(f.GauchePlateau + (n - 1) * f.TailleCase, f.HautPlateau - hauteur, f.TailleCase, hauteur);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(donnees.isValid());
+        // The window registers the file type at creation: keep it in a scratch folder.
+        qputenv("XDG_DATA_HOME", donnees.filePath(QStringLiteral("data")).toUtf8());
+        qputenv("XDG_CONFIG_HOME", donnees.filePath(QStringLiteral("config")).toUtf8());
+    }
+
+    void init() { faux = std::make_unique<TFauxInteractions>(); }
+
+    void cleanup()
+    {
+        w.reset();
+        faux.reset();
+        for (quint32& c : TabCouleurs)
+            c = (&c == &TabCouleurs[0]) ? CouleurPlateauDefaut : (&c == &TabCouleurs[1]) ? CouleurJoueur1Defaut
+                                                                                          : CouleurJoueur2Defaut;
+    }
+
+    void demarrageSansPartie()
+    {
+        TFormMain& f = Ouvrir();
+        QCOMPARE(f.windowTitle(), QStringLiteral("Valdrec's Tetralune"));
+        QVERIFY(!Partie);
+        for (QAction* a : ToutesLesCommandes(f) << f.MenuItemPartieEnregistrer << f.MenuItemPartieEnregistrerSous
+                                                << f.MenuItemDefaire << f.MenuItemRefaire)
+            QVERIFY2(!a->isEnabled(), qPrintable(a->objectName()));
+        QVERIFY(f.MenuItemPartieNouvelle->isEnabled());
+        QVERIFY(f.TexteStatut().isEmpty());
+        QCOMPARE(f.Curseur(), Qt::ForbiddenCursor);
+        QVERIFY(faux->messages.isEmpty());
+        const QImage& image = f.Image();
+        QCOMPARE(image.size(), QSize(392, 466));
+        QCOMPARE(PixelsDeCouleur(image, image.rect(), Fond), 392 * 466);
+
+        // Wherever the pointer goes, nothing is offered; keys and clicks do nothing.
+        f.FormMouseMove(200, 200);
+        QCOMPARE(f.Curseur(), Qt::ForbiddenCursor);
+        QVERIFY(f.TexteStatut().isEmpty());
+        QTest::keyClick(&f, Qt::Key_4);
+        f.FormClick();
+        QVERIFY(!Partie);
+    }
+
+    void menus()
+    {
+        TFormMain& f = Ouvrir();
+        struct Attendu { const char* nom; const char* texte; const char* raccourci; };
+        const Attendu attendus[] = {
+            {"MenuItemPartieNouvelle", "&Nouvelle...", "Ctrl+N"},
+            {"MenuItemPartieOuvrir", "&Ouvrir...", "Ctrl+O"},
+            {"MenuItemPartieEnregistrer", "&Enregistrer...", "Ctrl+E"},
+            {"MenuItemPartieEnregistrerSous", "&Enregistrer sous...", ""},
+            {"MenuItemPartieQuitter", "&Quitter", "Ctrl+Q"},
+            {"MenuItemDefaire", "&Défaire", "Ctrl+Z"},
+            {"MenuItemRefaire", "&Refaire", "Ctrl+Y"},
+            {"MenuItemCouleurs", "&Couleurs...", "Ctrl+C"},
+            {"MenuItemAPropos", "&?", "F1"},
+            {"MenuItemColonne1", "Colonne &1", "1"},
+            {"MenuItemColonne7", "Colonne &7", "7"},
+        };
+        for (const Attendu& a : attendus) {
+            auto* action = f.findChild<QAction*>(QString::fromLatin1(a.nom));
+            QVERIFY2(action, a.nom);
+            QCOMPARE(action->text(), QString::fromUtf8(a.texte));
+            QCOMPARE(action->shortcut().toString(QKeySequence::PortableText), QString::fromLatin1(a.raccourci));
+        }
+        auto* partie = f.findChild<QMenu*>(QStringLiteral("MenuItemPartie"));
+        auto* edition = f.findChild<QMenu*>(QStringLiteral("MenuItemEdition"));
+        QVERIFY(partie && edition);
+        QCOMPARE(partie->title(), QStringLiteral("&Partie"));
+        QCOMPARE(edition->title(), QStringLiteral("&Edition"));
+        // The bar: two menus, then "&?" as a command of its own.
+        const QList<QAction*> barre = f.menuBar()->actions();
+        QCOMPARE(barre.size(), 3);
+        QCOMPARE(barre[0]->menu(), partie);
+        QCOMPARE(barre[1]->menu(), edition);
+        QCOMPARE(barre[2], f.MenuItemAPropos);
+        QVERIFY(edition->actions().at(2)->isSeparator());
+        QCOMPARE(f.PopupMenuJoue->actions(), ToutesLesCommandes(f));
+        for (int n = 1; n <= 7; ++n)
+            QCOMPARE(f.CommandeColonne(n)->property("Tag").toInt(), n);
+        QCOMPARE(f.TimerChute->interval(), 50);
+        QCOMPARE(f.TimerAlignement->interval(), 500);
+        QCOMPARE(f.TimerAlignement->property("Tag").toInt(), 1);
+        QCOMPARE(f.StatusBar->height(), 19);
+        // Sizes are outer sizes, frame included where the window system reports one.
+        const QSize cadre = f.frameGeometry().size() - f.geometry().size();
+        QCOMPARE(f.minimumSize() + cadre, QSize(320, 384));
+    }
+
+    void geometrie_data()
+    {
+        QTest::addColumn<QSize>("client");
+        QTest::addColumn<int>("taille");
+        QTest::addColumn<int>("gauche");
+        QTest::addColumn<int>("haut");
+        QTest::newRow("392x466") << QSize(392, 466) << 43 << 45 << 104;
+        QTest::newRow("900x400") << QSize(900, 400) << 44 << 296 << 68;
+        QTest::newRow("405x500") << QSize(405, 500) << 45 << 45 << 115;
+    }
+
+    void geometrie()
+    {
+        QFETCH(QSize, client);
+        QFETCH(int, taille);
+        QFETCH(int, gauche);
+        QFETCH(int, haut);
+        TFormMain& f = Ouvrir(client);
+        QCOMPARE(f.TailleClient(), client);
+        QCOMPARE(f.TailleCase, taille);
+        QCOMPARE(f.HauteurPlateau, 6 * taille);
+        QCOMPARE(f.LargeurPlateau, 7 * taille);
+        QCOMPARE(f.GauchePlateau, gauche);
+        QCOMPARE(f.HautPlateau, haut);
+    }
+
+    // Cell fills, seams and holes to the pixel at 392 x 466.
+    void dessinPlateau()
+    {
+        TFormMain& f = Ouvrir();
+        f.MenuItemPartieNouvelleClick();
+        const QImage& im = f.Image();
+        // Cell (1, 6) fills (46, 105)-(87, 146), right and bottom edges outside.
+        QCOMPARE(im.pixelColor(46, 105), Plateau);
+        QCOMPARE(im.pixelColor(85, 144), Plateau);
+        QCOMPARE(im.pixelColor(86, 120), Plateau);
+        QCOMPARE(im.pixelColor(87, 120), Fond); // seam left of the next vertical line
+        QCOMPARE(im.pixelColor(60, 146), Fond); // seam above the next horizontal line
+        QCOMPARE(im.pixelColor(88, 120), Plateau); // the vertical line itself
+        QCOMPARE(im.pixelColor(45, 104), Plateau); // top-left corner of the grid
+        // Cell (7, 1) fills (304, 320)-(345, 361); the board's bottom-right point stays background.
+        QCOMPARE(im.pixelColor(304, 320), Plateau);
+        QCOMPARE(im.pixelColor(343, 359), Plateau);
+        QCOMPARE(im.pixelColor(344, 360), Plateau);
+        QCOMPARE(im.pixelColor(345, 340), Fond);
+        QCOMPARE(im.pixelColor(320, 361), Fond);
+        QCOMPARE(im.pixelColor(346, 362), Fond);    // no line reaches the bottom-right point
+        QCOMPARE(im.pixelColor(346, 361), Plateau); // the last vertical line stops just above it
+        QCOMPARE(im.pixelColor(345, 362), Plateau); // the last horizontal line stops just left of it
+        // Holes: circle (50, 109)-(83, 142) of cell (1, 6).
+        QCOMPARE(im.pixelColor(66, 125), Fond);
+        QCOMPARE(im.pixelColor(48, 107), Plateau);
+        // Outside the board only the background.
+        QCOMPARE(im.pixelColor(10, 10), Fond);
+        QCOMPARE(im.pixelColor(391, 465), Fond);
+    }
+
+    // Half-way products round outward: the disc is as large as possible.
+    void disqueDemiPixel()
+    {
+        TFormMain& f = Ouvrir(QSize(405, 500));
+        f.MenuItemPartieNouvelleClick();
+        const QImage& im = f.Image();
+        // Circle of cell (1, 6): (50, 120)-(85, 155).
+        QVERIFY(Proche(im.pixelColor(67, 120), Fond));
+        QCOMPARE(im.pixelColor(67, 119), Plateau);
+        QVERIFY(Proche(im.pixelColor(50, 137), Fond));
+        QCOMPARE(im.pixelColor(49, 137), Plateau);
+        QVERIFY(Proche(im.pixelColor(84, 137), Fond));
+        QCOMPARE(im.pixelColor(85, 137), Plateau);
+        QVERIFY(Proche(im.pixelColor(67, 154), Fond));
+        QCOMPARE(im.pixelColor(67, 155), Plateau);
+    }
+
+    void numerosEtDisques()
+    {
+        TFormMain& f = Ouvrir();
+        f.MenuItemPartieNouvelleClick();
+        for (int n = 1; n <= 7; ++n) {
+            QVERIFY(PixelsTeintes(f.Image(), BandeNumero(f, n), Joueur1) > 0);
+            QCOMPARE(PixelsTeintes(f.Image(), BandeNumero(f, n), Joueur2), 0);
+        }
+        Jouer(f, 1);
+        QCOMPARE(f.Image().pixelColor(66, 340), Joueur1); // disc of move 1 in cell (1, 1)
+        QVERIFY(PixelsTeintes(f.Image(), BandeNumero(f, 4), Joueur2) > 0);
+        QCOMPARE(PixelsTeintes(f.Image(), BandeNumero(f, 4), Joueur1), 0);
+        Jouer(f, 1);
+        QCOMPARE(f.Image().pixelColor(66, 297), Joueur2); // cell (1, 2)
+        // A resize repaints at the new size with the discs of the shown move.
+        DonnerTailleClient(f, QSize(900, 400));
+        QCOMPARE(f.TailleCase, 44);
+        const int x = f.GauchePlateau + 22;
+        QCOMPARE(f.Image().pixelColor(x, f.HautPlateau + 5 * 44 + 22), Joueur1);
+        QCOMPARE(f.Image().pixelColor(x, f.HautPlateau + 4 * 44 + 22), Joueur2);
+        QCOMPARE(f.Image().pixelColor(x, f.HautPlateau + 3 * 44 + 22), Fond);
+    }
+
+    void survol_data()
+    {
+        QTest::addColumn<int>("dx"); // from the board's left edge
+        QTest::addColumn<int>("dy"); // from its top edge
+        QTest::addColumn<int>("colonne");
+        const int T = 43;
+        QTest::newRow("top-left corner") << 0 << 0 << 1;
+        QTest::newRow("last pixel of column 7") << 7 * T - 1 << 10 << 7;
+        QTest::newRow("right of the board") << 7 * T << 10 << 0;
+        QTest::newRow("bottom row") << 100 << 6 * T - 1 << 3;
+        QTest::newRow("below the board") << 100 << 6 * T << 0;
+        QTest::newRow("numbers above the board") << 100 << -1 << 0;
+        QTest::newRow("left of the board") << -1 << 10 << 0;
+        QTest::newRow("second column starts") << T << 10 << 2;
+    }
+
+    void survol()
+    {
+        QFETCH(int, dx);
+        QFETCH(int, dy);
+        QFETCH(int, colonne);
+        TFormMain& f = Ouvrir();
+        f.MenuItemPartieNouvelleClick();
+        f.FormMouseMove(f.GauchePlateau + dx, f.HautPlateau + dy);
+        QCOMPARE(f.ColonneSurvolee, colonne);
+        QCOMPARE(f.Curseur(), colonne ? Qt::ArrowCursor : Qt::ForbiddenCursor);
+        QCOMPARE(f.TexteStatut(), colonne ? QStringLiteral("Tapez %1 ou cliquez pour lâcher un pion dans la colonne %1.")
+                                                .arg(colonne)
+                                          : QString());
+    }
+
+    void survolTransitions()
+    {
+        TFormMain& f = Ouvrir();
+        f.MenuItemPartieNouvelleClick();
+        const int y = f.HautPlateau + 50;
+        const int x3 = f.GauchePlateau + 2 * f.TailleCase + 5;
+        f.FormMouseMove(x3, y);
+        QCOMPARE(f.TexteStatut(), QStringLiteral("Tapez 3 ou cliquez pour lâcher un pion dans la colonne 3."));
+        f.FormMouseMove(x3 + 20, y + 40); // same column: nothing changes
+        QCOMPARE(f.ColonneSurvolee, 3);
+        f.FormMouseMove(x3 + f.TailleCase, y); // the next column rewrites the hint
+        QCOMPARE(f.TexteStatut(), QStringLiteral("Tapez 4 ou cliquez pour lâcher un pion dans la colonne 4."));
+        f.FormMouseMove(5, 5); // leaving the board gives the column up
+        QCOMPARE(f.ColonneSurvolee, 0);
+        QVERIFY(f.TexteStatut().isEmpty());
+        QCOMPARE(f.Curseur(), Qt::ForbiddenCursor);
+        // Leaving again with no column hovered leaves the status bar alone.
+        f.FormMouseMove(x3, y);
+        f.FormMouseMove(5, 5);
+        f.FormMouseMove(6, 6);
+        QVERIFY(f.TexteStatut().isEmpty());
+        // Browsing the menus keeps the hint.
+        f.FormMouseMove(x3, y);
+        QStatusTipEvent astuce(QStringLiteral("autre chose"));
+        QCoreApplication::sendEvent(&f, &astuce);
+        QCOMPARE(f.TexteStatut(), QStringLiteral("Tapez 3 ou cliquez pour lâcher un pion dans la colonne 3."));
+    }
+
+    // The three ways of choosing a column play the same command.
+    void troisChemins()
+    {
+        TFormMain& f = Ouvrir();
+        f.MenuItemPartieNouvelleClick();
+        // A digit key.
+        QTest::keyClick(&f, Qt::Key_3);
+        QVERIFY(f.ChuteEnCours());
+        QCOMPARE(f.ColonneChute, 3);
+        QVERIFY(f.MenuItemDefaire->isEnabled());
+        while (f.TimerChute->isActive())
+            f.TimerChuteTimer();
+        // A click on the hovered column, with real mouse events.
+        const QPoint point(f.GauchePlateau + 5 * f.TailleCase + 10, f.HautPlateau + 30);
+        QTest::mouseMove(f.Surface(), point);
+        QCOMPARE(f.ColonneSurvolee, 6);
+        QTest::mouseClick(f.Surface(), Qt::LeftButton, {}, point);
+        QCOMPARE(f.ColonneChute, 6);
+        while (f.TimerChute->isActive())
+            f.TimerChuteTimer();
+        // The right-click menu plays its column wherever the pointer is.
+        f.CommandeColonne(1)->trigger();
+        QCOMPARE(f.ColonneChute, 1);
+        while (f.TimerChute->isActive())
+            f.TimerChuteTimer();
+        QCOMPARE(Partie->NumCoup, 3);
+        QCOMPARE(Partie->Cellule(3, 3, 1), 1);
+        QCOMPARE(Partie->Cellule(3, 6, 1), 2);
+        QCOMPARE(Partie->Cellule(3, 1, 1), 1);
+    }
+
+    void commandeDesactiveeNeJouePas()
+    {
+        TFormMain& f = Ouvrir();
+        f.MenuItemPartieNouvelleClick();
+        f.CommandeColonne(2)->setEnabled(false);
+        f.CommandeColonne(2)->trigger();
+        QTest::keyClick(&f, Qt::Key_2);
+        f.MenuItemColonneClick(f.CommandeColonne(2));
+        QVERIFY(!f.ChuteEnCours());
+        QCOMPARE(Partie->NumCoup, 0);
+    }
+
+    void chuteRangParRang()
+    {
+        TFormMain& f = Ouvrir();
+        f.MenuItemPartieNouvelleClick();
+        f.CommandeColonne(4)->trigger();
+        QVERIFY(f.TimerChute->isActive());
+        QCOMPARE(f.TimerChute->interval(), 50);
+        QCOMPARE(Partie->NumCoup, 1);
+        QVERIFY(f.MenuItemPartieEnregistrer->isEnabled());
+        QVERIFY(f.MenuItemPartieEnregistrerSous->isEnabled());
+        QCOMPARE(Partie->Case(4, 6), 0); // nothing painted before the first tick
+        const int x = f.GauchePlateau + 3 * f.TailleCase + f.TailleCase / 2;
+        for (int ligne = 6; ligne >= 1; --ligne) {
+            f.TimerChuteTimer();
+            for (int r = 1; r <= 6; ++r)
+                QCOMPARE(Partie->Case(4, r), r == ligne ? 1 : 0);
+            const int y = f.HautPlateau + (6 - ligne) * f.TailleCase + f.TailleCase / 2;
+            QCOMPARE(f.Image().pixelColor(x, y), Joueur1);
+            if (ligne < 6)
+                QCOMPARE(f.Image().pixelColor(x, y - f.TailleCase), Fond);
+            QCOMPARE(f.TimerChute->isActive(), ligne > 1);
+        }
+        QVERIFY(!f.ChuteEnCours());
+        QCOMPARE(f.ColonneChute, 0);
+        QCOMPARE(Partie->Direction, 4);
+        // A move asked while a disc falls is discarded.
+        f.CommandeColonne(4)->trigger();
+        f.CommandeColonne(5)->trigger();
+        QCOMPARE(f.ColonneChute, 4);
+        QCOMPARE(Partie->NumCoup, 2);
+    }
+
+    // With the timer running, an empty column lands on the sixth tick.
+    void chuteEnTempsReel()
+    {
+        TFormMain& f = Ouvrir();
+        f.MenuItemPartieNouvelleClick();
+        f.CommandeColonne(2)->trigger();
+        QTRY_VERIFY_WITH_TIMEOUT(!f.ChuteEnCours(), 5000);
+        QCOMPARE(Partie->Case(2, 1), 1);
+        QVERIFY(f.CommandeColonne(2)->isEnabled());
+    }
+
+    void colonnePleine()
+    {
+        TFormMain& f = Ouvrir();
+        f.MenuItemPartieNouvelleClick();
+        const int x = f.GauchePlateau + f.TailleCase / 2;
+        f.FormMouseMove(x, f.HautPlateau + 10);
+        QCOMPARE(f.ColonneSurvolee, 1);
+        for (int i = 0; i < 5; ++i)
+            Jouer(f, 1);
+        QVERIFY(f.CommandeColonne(1)->isEnabled());
+        // The sixth disc is drawn in row 6 and lands there at once.
+        f.CommandeColonne(1)->trigger();
+        f.TimerChuteTimer();
+        QVERIFY(!f.TimerChute->isActive());
+        QVERIFY(!f.CommandeColonne(1)->isEnabled());
+        QCOMPARE(f.ColonneSurvolee, 0);
+        QCOMPARE(f.Curseur(), Qt::ForbiddenCursor);
+        QCOMPARE(f.TexteStatut(), QStringLiteral("Tapez 1 ou cliquez pour lâcher un pion dans la colonne 1."));
+        f.FormMouseMove(x + 1, f.HautPlateau + 10);
+        QVERIFY(f.TexteStatut().isEmpty());
+        QCOMPARE(f.Curseur(), Qt::ForbiddenCursor);
+        QVERIFY(f.CommandeColonne(2)->isEnabled());
+    }
+
+    void victoire()
+    {
+        TFormMain& f = Ouvrir();
+        f.MenuItemPartieNouvelleClick();
+        f.FormMouseMove(f.GauchePlateau + 10, f.HautPlateau + 10);
+        for (int coup : {1, 2, 1, 2, 1, 2})
+            Jouer(f, coup);
+        const QRect bande = BandeNumero(f, 3);
+        Jouer(f, 1); // four of player 1 in column 1
+        QCOMPARE(Partie->Gagnant, 1);
+        QCOMPARE(f.TexteStatut(), QStringLiteral("C'est gagné ! Choisir Partie | Nouvelle (Ctrl+N) pour rejouer."));
+        QCOMPARE(f.Curseur(), Qt::ForbiddenCursor);
+        QCOMPARE(f.ColonneSurvolee, 0);
+        for (QAction* a : ToutesLesCommandes(f))
+            QVERIFY(!a->isEnabled());
+        QVERIFY(!f.MenuItemDefaire->isEnabled());
+        QVERIFY(f.ChuteEnCours());
+        QVERIFY(f.TimerAlignement->isActive());
+        // The numbers keep the colour of the player who has just won.
+        QVERIFY(PixelsTeintes(f.Image(), bande, Joueur1) > 0);
+        // Pointing at the board keeps the message.
+        f.FormMouseMove(f.GauchePlateau + 100, f.HautPlateau + 10);
+        QVERIFY(f.TexteStatut().startsWith(QStringLiteral("C'est gagné !")));
+        QCOMPARE(f.Curseur(), Qt::ForbiddenCursor);
+
+        const int x = f.GauchePlateau + f.TailleCase / 2;
+        auto pixel = [&](int r) { return f.Image().pixelColor(x, f.HautPlateau + (6 - r) * f.TailleCase + f.TailleCase / 2); };
+        f.TimerAlignementTimer(); // hidden
+        QCOMPARE(f.TimerAlignement->property("Tag").toInt(), 0);
+        for (int r = 1; r <= 4; ++r) {
+            QCOMPARE(Partie->Case(1, r), 0);
+            QCOMPARE(pixel(r), Fond);
+        }
+        f.TimerAlignementTimer(); // shown
+        QCOMPARE(f.TimerAlignement->property("Tag").toInt(), 1);
+        for (int r = 1; r <= 4; ++r) {
+            QCOMPARE(Partie->Case(1, r), 1);
+            QCOMPARE(pixel(r), Joueur1);
+        }
+        // A column command would start nothing, even if it were enabled.
+        f.CommandeColonne(5)->setEnabled(true);
+        f.CommandeColonne(5)->trigger();
+        QCOMPARE(Partie->NumCoup, 7);
+        // A full repaint shows the winner's colour, not that of player 2 whose turn it would be.
+        f.DessinerPlateau();
+        QVERIFY(PixelsTeintes(f.Image(), bande, Joueur1) > 0);
+        QCOMPARE(PixelsTeintes(f.Image(), bande, Joueur2), 0);
+        // New ends the blink.
+        f.MenuItemPartieNouvelleClick();
+        QVERIFY(!f.TimerAlignement->isActive());
+        QCOMPARE(f.TimerAlignement->property("Tag").toInt(), 1);
+        QVERIFY(!f.ChuteEnCours());
+        for (QAction* a : ToutesLesCommandes(f))
+            QVERIFY(a->isEnabled());
+    }
+
+    void ligneDeCinqClignoteEntiere()
+    {
+        TFormMain& f = Ouvrir();
+        f.MenuItemPartieNouvelleClick();
+        for (int coup : {1, 1, 2, 2, 4, 4, 5, 5})
+            Jouer(f, coup);
+        Jouer(f, 3);
+        QCOMPARE(Partie->Gagnant, 1);
+        QCOMPARE(Partie->NbArriere + Partie->NbAvant + 1, 5);
+        f.TimerAlignementTimer();
+        for (int c = 1; c <= 5; ++c) {
+            QCOMPARE(Partie->Case(c, 1), 0);
+            QCOMPARE(Partie->Case(c, 2), c == 3 ? 0 : 2);
+        }
+    }
+
+    void nouvellePendantUneChute()
+    {
+        TFormMain& f = Ouvrir();
+        f.MenuItemPartieNouvelleClick();
+        f.CommandeColonne(4)->trigger();
+        f.TimerChuteTimer();
+        f.MenuItemPartieNouvelleClick();
+        QVERIFY(!f.TimerChute->isActive());
+        QCOMPARE(f.ColonneChute, 0);
+        QCOMPARE(f.LigneChute, 0);
+        QCOMPARE(Partie->NumCoup, 0);
+        QTest::qWait(120);
+        for (int r = 1; r <= 6; ++r)
+            QCOMPARE(Partie->Cellule(1, 4, r), 0);
+        QVERIFY(f.MenuItemPartieEnregistrer->isEnabled()); // enabled by the earlier move
+    }
+
+    void quaranteDeuxiemeSansLigne()
+    {
+        TFormMain& f = Ouvrir();
+        f.MenuItemPartieNouvelleClick();
+        for (int coup : PartieNulle) {
+            QVERIFY(f.CommandeColonne(coup)->isEnabled());
+            Jouer(f, coup);
+            QCOMPARE(Partie->Gagnant, 0);
+        }
+        QCOMPARE(Partie->NumCoup, 42);
+        for (QAction* a : ToutesLesCommandes(f))
+            QVERIFY(!a->isEnabled());
+        QVERIFY(f.TexteStatut().isEmpty());
+        QVERIFY(!f.TimerAlignement->isActive());
+        QVERIFY(PixelsTeintes(f.Image(), BandeNumero(f, 1), Joueur1) > 0);
+        QCOMPARE(PixelsTeintes(f.Image(), BandeNumero(f, 1), Joueur2), 0);
+        // Even a stale enabled command cannot drop a 43rd disc.
+        f.CommandeColonne(1)->setEnabled(true);
+        f.CommandeColonne(1)->trigger();
+        QCOMPARE(Partie->NumCoup, 42);
+        QVERIFY(!f.ChuteEnCours());
+    }
+
+    void fermeture_data()
+    {
+        QTest::addColumn<int>("coups");
+        QTest::addColumn<int>("reponse"); // -1: no question expected
+        QTest::addColumn<bool>("ferme");
+        QTest::newRow("no game") << -1 << -1 << true;
+        QTest::newRow("new game at move 0") << 0 << -1 << true;
+        QTest::newRow("a move played, Oui") << 1 << int(TInteractions::Reponse::Oui) << true;
+        QTest::newRow("a move played, Non") << 1 << int(TInteractions::Reponse::Non) << false;
+    }
+
+    void fermeture()
+    {
+        QFETCH(int, coups);
+        QFETCH(int, reponse);
+        QFETCH(bool, ferme);
+        TFormMain& f = Ouvrir();
+        if (coups >= 0)
+            f.MenuItemPartieNouvelleClick();
+        for (int i = 0; i < coups; ++i)
+            Jouer(f, 1);
+        if (reponse >= 0)
+            faux->reponses.push_back(TInteractions::Reponse(reponse));
+        f.MenuItemPartieQuitter->trigger();
+        QCOMPARE(faux->messages.size(), reponse >= 0 ? 1 : 0);
+        if (reponse >= 0) {
+            const auto& m = faux->messages.first();
+            QCOMPARE(m.icone, TInteractions::Icone::Question);
+            QCOMPARE(m.titre, QStringLiteral("Confirmation"));
+            QCOMPARE(m.texte, QStringLiteral("Êtes-vous sûr(e) de vouloir abandonner la partie en cours ?"));
+            QVERIFY(m.ouiNon);
+        }
+        QCOMPARE(f.isVisible(), !ferme);
+        if (!ferme)
+            QCOMPARE(Partie->NumCoup, coups);
+    }
+
+    void aPropos()
+    {
+        TFormMain& f = Ouvrir();
+        QTest::keyClick(&f, Qt::Key_F1);
+        QCOMPARE(faux->messages.size(), 1);
+        const auto& m = faux->messages.first();
+        QCOMPARE(m.icone, TInteractions::Icone::Information);
+        QCOMPARE(m.titre, QStringLiteral("À propos de Valdrec's Tetralune"));
+        QVERIFY(m.texte.contains(QStringLiteral("Valdrec's Tetralune")));
+        QVERIFY(m.texte.contains(QStringLiteral("Réalisé en C++ avec Qt ") + QString::fromLatin1(qVersion())));
+        QVERIFY(m.texte.contains(QStringLiteral("Les auteurs de Valdrec's Tetralune")));
+    }
+
+    void argumentInvalide_data()
+    {
+        QTest::addColumn<QString>("argument");
+        QTest::newRow("missing file") << QStringLiteral("/nonexistent/partie.vtl");
+        QTest::newRow("a folder") << QStringLiteral("/tmp");
+    }
+
+    void argumentInvalide()
+    {
+        QFETCH(QString, argument);
+        TFormMain& f = Ouvrir(QSize(392, 466), {argument});
+        QCOMPARE(faux->messages.size(), 1);
+        QCOMPARE(faux->messages[0].titre, QStringLiteral("Impossible d'ouvrir le fichier automatiquement"));
+        QCOMPARE(faux->messages[0].texte,
+                 QStringLiteral("Le paramètre passé en ligne de commande n'est pas un nom de fichier correct ou existant."));
+        QCOMPARE(faux->messages[0].icone, TInteractions::Icone::Erreur);
+        QVERIFY(!Partie);
+        QCOMPARE(f.windowTitle(), QStringLiteral("Valdrec's Tetralune"));
+        QCOMPARE(f.OpenDialog->property("Tag").toInt(), 0);
+    }
+
+    // A data folder that cannot be written: one box, and the window still opens.
+    void enregistrementImpossible()
+    {
+        QTemporaryDir dossier;
+        const QString fichier = dossier.filePath(QStringLiteral("un-fichier"));
+        QFile f(fichier);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.close();
+        const QByteArray avant = qgetenv("XDG_DATA_HOME");
+        qputenv("XDG_DATA_HOME", fichier.toUtf8());
+        TFormMain& fenetre = Ouvrir();
+        qputenv("XDG_DATA_HOME", avant);
+        QCOMPARE(faux->messages.size(), 1);
+        QCOMPARE(faux->messages[0].texte, QStringLiteral("Impossible d'ouvrir et/ou de mettre à jour la base de registres"));
+        QCOMPARE(faux->messages[0].titre, QStringLiteral("Valdrec's Tetralune"));
+        QCOMPARE(faux->messages[0].icone, TInteractions::Icone::Erreur);
+        QVERIFY(fenetre.isVisible());
+    }
+};
+
+QTEST_MAIN(TestMainF)
+#include "tst_main_f.moc"

@@ -41,12 +41,12 @@ public:
     std::optional<QString> FichierOuvrir(QWidget*, const ParametresFichier& p) override
     {
         fichiersDemandes.append(p);
-        return Prendre(fichiers, std::optional<QString>());
+        return PrendreFichier();
     }
     std::optional<QString> FichierEnregistrer(QWidget*, const ParametresFichier& p) override
     {
         fichiersDemandes.append(p);
-        return Prendre(fichiers, std::optional<QString>());
+        return PrendreFichier();
     }
     std::optional<quint32> Couleur(QWidget*, quint32 initiale, CouleursPerso&) override
     {
@@ -55,12 +55,24 @@ public:
     }
 
 private:
+    std::optional<QString> PrendreFichier()
+    {
+        if (fichiers.empty() || !fichiers.front()) {
+            if (!fichiers.empty())
+                fichiers.pop_front();
+            return std::nullopt;
+        }
+        const QString nom = *fichiers.front();
+        fichiers.pop_front();
+        return nom;
+    }
+
     template <typename T>
-    static T Prendre(std::deque<T>& file, T defaut)
+    static T Prendre(std::deque<T>& file, const T& defaut)
     {
         if (file.empty())
             return defaut;
-        T valeur = file.front();
+        T valeur(std::move(file.front()));
         file.pop_front();
         return valeur;
     }

@@ -133,8 +133,10 @@ private slots:
         TFormMain& f = Ouvrir();
         QCOMPARE(f.windowTitle(), QStringLiteral("Valdrec's Tetralune"));
         QVERIFY(!Partie);
-        for (QAction* a : ToutesLesCommandes(f) << f.MenuItemPartieEnregistrer << f.MenuItemPartieEnregistrerSous
-                                                << f.MenuItemDefaire << f.MenuItemRefaire)
+        QList<QAction*> desactivees = ToutesLesCommandes(f);
+        desactivees << f.MenuItemPartieEnregistrer << f.MenuItemPartieEnregistrerSous << f.MenuItemDefaire
+                    << f.MenuItemRefaire;
+        for (QAction* a : desactivees)
             QVERIFY2(!a->isEnabled(), qPrintable(a->objectName()));
         QVERIFY(f.MenuItemPartieNouvelle->isEnabled());
         QVERIFY(f.TexteStatut().isEmpty());

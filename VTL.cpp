@@ -1,6 +1,7 @@
 // Start-up of Valdrec's Tetralune.
 #include "settings/couleurs_f.h"
 #include "window/application_vtl.h"
+#include "window/association.h"
 #include "window/main_f.h"
 #include "window/titre.h"
 
@@ -26,6 +27,9 @@ int main(int argc, char* argv[])
     TApplicationVTL application(argc, argv);
     application.setApplicationName(QString::fromUtf8(TitreProduit));
     application.setApplicationDisplayName(QString::fromUtf8(TitreProduit));
+    // Lets the desktop match the window with the entry that the registration writes.
+    QGuiApplication::setDesktopFileName(QString::fromLatin1(IdentifiantBureau));
+    QApplication::setWindowIcon(IconeProgramme());
 
     // Standard buttons and dialogs in French ("Oui", "Non", ...).
     QLocale::setDefault(QLocale(QLocale::French, QLocale::France));

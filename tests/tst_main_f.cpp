@@ -197,6 +197,8 @@ private slots:
         QCOMPARE(f.TimerAlignement->interval(), 500);
         QCOMPARE(f.TimerAlignement->property("Tag").toInt(), 1);
         QCOMPARE(f.StatusBar->height(), 19);
+        QCOMPARE(QFontInfo(f.font()).family(), QStringLiteral("Tahoma"));
+        QCOMPARE(QFontInfo(f.font()).pixelSize(), 11);
         // Sizes are outer sizes, frame included where the window system reports one.
         const QSize cadre = f.frameGeometry().size() - f.geometry().size();
         QCOMPARE(f.minimumSize() + cadre, QSize(320, 384));

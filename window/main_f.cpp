@@ -261,18 +261,29 @@ void TFormMain::contextMenuEvent(QContextMenuEvent* e)
 void TFormMain::showEvent(QShowEvent* e)
 {
     QMainWindow::showEvent(e);
-    if (CadreAjuste)
+    QTimer::singleShot(0, this, &TFormMain::AjusterCadre);
+}
+
+void TFormMain::moveEvent(QMoveEvent* e)
+{
+    QMainWindow::moveEvent(e);
+    // The window manager reports the frame when it has put it around the window.
+    AjusterCadre();
+}
+
+// The sizes at creation are outer sizes: take the frame off, once, as soon
+// as the window system has reported it.
+void TFormMain::AjusterCadre()
+{
+    if (CadreAjuste || !isVisible())
+        return;
+    const QSize cadre = frameGeometry().size() - geometry().size();
+    if (cadre.width() <= 0 && cadre.height() <= 0)
         return;
     CadreAjuste = true;
-    // The sizes are outer sizes: take the frame off once the window system
-    // has reported it.
-    QTimer::singleShot(0, this, [this] {
-        const QSize cadre = frameGeometry().size() - geometry().size();
-        if (cadre.width() > 0 || cadre.height() > 0) {
-            setMinimumSize(320 - cadre.width(), 384 - cadre.height());
-            resize(400 - cadre.width(), 520 - cadre.height());
-        }
-    });
+    setMinimumSize(320 - cadre.width(), 384 - cadre.height());
+    if (size() == QSize(400, 520))
+        resize(400 - cadre.width(), 520 - cadre.height());
 }
 
 // ---- Commands of the window ---------------------------------------------

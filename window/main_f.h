@@ -114,6 +114,7 @@ protected:
     void closeEvent(QCloseEvent* e) override;
     void contextMenuEvent(QContextMenuEvent* e) override;
     void showEvent(QShowEvent* e) override;
+    void moveEvent(QMoveEvent* e) override;
 
 private:
     class Toile;
@@ -122,6 +123,7 @@ private:
     void DefinirCurseur(Qt::CursorShape curseur);
     void AbandonnerColonneSurvolee();
     void PreparerImage();
+    void AjusterCadre();
     // The game as it stands once the falling disc has landed, with the
     // winning line in place whatever the blink shows.
     TTetralune PositionPosee() const;

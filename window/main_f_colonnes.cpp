@@ -63,6 +63,7 @@ void TFormMain::MenuItemColonneClick(QObject* sender)
     if (!commande || !commande->isEnabled() || ChuteEnCours())
         return;
     LacherPion(quint8(commande->property("Tag").toInt()));
-    if (!MenuItemDefaire->isEnabled())
+    // Only a drop that started (the grid shown may refuse a stale command) is a move to undo.
+    if (ChuteEnCours() && !MenuItemDefaire->isEnabled())
         MenuItemDefaire->setEnabled(true);
 }

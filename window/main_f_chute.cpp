@@ -89,7 +89,10 @@ TTetralune TFormMain::PositionPosee() const
     if (position.Gagnant == 0) {
         // Land the falling disc where it will stop and test it, as the last tick will.
         const quint8 joueur = position.JoueurCourant();
-        position.Case(C, L) = 0;
+        // After a tick the disc is drawn one row above LigneChute (the row it
+        // enters next); nothing else stands that high in its column.
+        for (int r = L; r <= NbLignes; ++r)
+            position.Case(C, r) = 0;
         int r = L;
         while (r > 1 && position.Case(C, r - 1) == 0)
             --r;

@@ -1,0 +1,728 @@
+// Undo and redo through a game's history, opening and saving games, and the
+// saved game named on the command line.
+
+#include "faux_interactions.h"
+
+#include "window/dialogue_fichier.h"
+#include "window/main_f.h"
+#include "window/tabcouleurs.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QMenuBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <cstring>
+
+namespace {
+
+const QColor Fond = VersQColor(CouleurFondDefaut);
+const QColor Joueur1 = VersQColor(CouleurJoueur1Defaut);
+const QColor Joueur2 = VersQColor(CouleurJoueur2Defaut);
+const QString Titre = QStringLiteral("Valdrec's Tetralune");
+
+// The game built by hand, move by move: each disc is put on its stack and
+// tested, as it stands once landed.  A 0 steps back one move.
+TTetralune JoueALaMain(const QList<int>& coups)
+{
+    TTetralune t;
+    for (int c : coups) {
+        if (c == 0) {
+            --t.NumCoup;
+            continue;
+        }
+        t.NouveauCoup();
+        int r = 1;
+        while (t.Case(c, r) != 0)
+            ++r;
+        t.Case(c, r) = t.JoueurCourant();
+        if (t.TesteAlignement(quint8(c), quint8(r)) != 0)
+            t.Gagnant = t.JoueurCourant();
+    }
+    return t;
+}
+
+// Plays a column and lets the disc land, tick by tick.
+void Jouer(TFormMain& w, int colonne)
+{
+    w.CommandeColonne(colonne)->trigger();
+    for (int i = 0; i < 6 && w.TimerChute->isActive(); ++i)
+        w.TimerChuteTimer();
+}
+
+void JouerTout(TFormMain& w, const QList<int>& coups)
+{
+    for (int c : coups)
+        Jouer(w, c);
+}
+
+QColor Pixel(const TFormMain& w, int colonne, int ligne)
+{
+    return w.Image().pixelColor(w.GauchePlateau + (colonne - 1) * w.TailleCase + w.TailleCase / 2,
+                                w.HautPlateau + (6 - ligne) * w.TailleCase + w.TailleCase / 2);
+}
+
+QByteArray Lire(const QString& chemin)
+{
+    QFile f(chemin);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void Ecrire(const QString& chemin, const QByteArray& octets)
+{
+    QFile f(chemin);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    QCOMPARE(f.write(octets), octets.size());
+}
+
+QString Legende(const QString& nom)
+{
+    return Titre + QStringLiteral(" [") + nom + QLatin1Char(']');
+}
+
+QList<bool> Etats(const QList<QAction*>& actions)
+{
+    QList<bool> etats;
+    for (const QAction* a : actions)
+        etats << a->isEnabled();
+    return etats;
+}
+
+QList<QAction*> Colonnes(const TFormMain& w)
+{
+    QList<QAction*> actions;
+    for (int n = 1; n <= 7; ++n)
+        actions << w.CommandeColonne(n);
+    return actions;
+}
+
+const QString TitreOuvrir = QStringLiteral("Spécifiez un nom de partie sauvegardée");
+const QString TitreEnregistrer = QStringLiteral("Spécifiez un nom à votre partie de sauvegarde");
+const QStringList Filtres = {QStringLiteral("Parties de Tetralune (*.vtl)"), QStringLiteral("Tous fichiers (*.*)")};
+
+} // namespace
+
+class TestHistorique : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir donnees;
+    QString repertoireInitial;
+    std::unique_ptr<QTemporaryDir> dossier;
+    std::unique_ptr<TFauxInteractions> faux;
+    std::unique_ptr<TFormMain> w;
+
+    TFormMain& Ouvrir(const QStringList& arguments = {})
+    {
+        w = std::make_unique<TFormMain>(arguments);
+        w->show();
+        if (!QTest::qWaitForWindowExposed(w.get()))
+            qWarning("window not exposed");
+        w->resize(392, 466 + w->menuBar()->height());
+        QCoreApplication::processEvents();
+        return *w;
+    }
+
+    TFormMain& Nouvelle()
+    {
+        TFormMain& f = Ouvrir();
+        f.MenuItemPartieNouvelleClick();
+        return f;
+    }
+
+    QString Chemin(const QString& nom) const { return dossier->filePath(nom); }
+
+    void VerifierErreur(int i, const QString& titre, const QString& texte)
+    {
+        QVERIFY(faux->messages.size() > i);
+        const TFauxInteractions::MessageVu& m = faux->messages[i];
+        QCOMPARE(m.titre, titre);
+        QCOMPARE(m.texte, texte);
+        QCOMPARE(m.icone, TInteractions::Icone::Erreur);
+        QVERIFY(!m.ouiNon);
+    }
+
+    void VerifierDialogue(int i, const QString& titre, const QString& nomInitial)
+    {
+        QVERIFY(faux->fichiersDemandes.size() > i);
+        const TInteractions::ParametresFichier& p = faux->fichiersDemandes[i];
+        QCOMPARE(p.titre, titre);
+        QCOMPARE(p.filtres, Filtres);
+        QCOMPARE(p.extensionDefaut, QStringLiteral("vtl"));
+        QCOMPARE(p.nomInitial, nomInitial);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(donnees.isValid());
+        // The window registers the file type at creation: keep it in a scratch folder.
+        qputenv("XDG_DATA_HOME", donnees.filePath(QStringLiteral("data")).toUtf8());
+        qputenv("XDG_CONFIG_HOME", donnees.filePath(QStringLiteral("config")).toUtf8());
+        repertoireInitial = QDir::currentPath();
+    }
+
+    void init()
+    {
+        dossier = std::make_unique<QTemporaryDir>();
+        QVERIFY(dossier->isValid());
+        faux = std::make_unique<TFauxInteractions>();
+    }
+
+    void cleanup()
+    {
+        w.reset();
+        faux.reset();
+        QDir::setCurrent(repertoireInitial);
+        dossier.reset();
+    }
+
+    // ---- Undo and redo ----------------------------------------------------
+
+    void defaireAuPremierCoup()
+    {
+        TFormMain& f = Nouvelle();
+        Jouer(f, 4);
+        QCOMPARE(Pixel(f, 4, 1), Joueur1);
+        f.MenuItemDefaire->trigger();
+        QCOMPARE(Partie->NumCoup, 0);
+        QCOMPARE(Partie->NumCoupMax, 1);
+        QCOMPARE(Partie->Cellule(1, 4, 1), 1); // the history keeps the move
+        QCOMPARE(Pixel(f, 4, 1), Fond);
+        QVERIFY(!f.MenuItemDefaire->isEnabled());
+        QVERIFY(f.MenuItemRefaire->isEnabled());
+        f.MenuItemDefaireClick(); // at move 0: nothing more
+        QCOMPARE(Partie->NumCoup, 0);
+    }
+
+    void refaireJusquauBout()
+    {
+        TFormMain& f = Nouvelle();
+        JouerTout(f, {1, 2, 3});
+        for (int i = 0; i < 3; ++i)
+            f.MenuItemDefaire->trigger();
+        QCOMPARE(Partie->NumCoup, 0);
+        QVERIFY(!f.MenuItemDefaire->isEnabled());
+        for (int n = 1; n <= 3; ++n) {
+            f.MenuItemRefaire->trigger();
+            QCOMPARE(Partie->NumCoup, n);
+            QVERIFY(f.MenuItemDefaire->isEnabled());
+            QCOMPARE(f.MenuItemRefaire->isEnabled(), n < 3);
+        }
+        QCOMPARE(Pixel(f, 3, 1), Joueur1);
+        QCOMPARE(Partie->VersOctets(), JoueALaMain({1, 2, 3}).VersOctets());
+
+        // Back one, a new move: Redo is still enabled but has nowhere to go.
+        f.MenuItemDefaire->trigger();
+        Jouer(f, 7);
+        QCOMPARE(Partie->NumCoup, Partie->NumCoupMax);
+        QVERIFY(f.MenuItemRefaire->isEnabled());
+        const QByteArray avant = Partie->VersOctets();
+        f.MenuItemRefaire->trigger();
+        QVERIFY(!f.MenuItemRefaire->isEnabled());
+        QVERIFY(f.MenuItemDefaire->isEnabled());
+        QCOMPARE(Partie->VersOctets(), avant);
+    }
+
+    // Redo after a new move steps into the grids the abandoned line left.
+    void ligneAbandonnee()
+    {
+        TFormMain& f = Nouvelle();
+        JouerTout(f, {1, 2, 3, 4, 5});
+        quint8 grille5[NbColonnes][NbLignes];
+        std::memcpy(grille5, Partie->Grilles[5], sizeof grille5);
+        f.MenuItemDefaire->trigger();
+        f.MenuItemDefaire->trigger();
+        Jouer(f, 7);
+        QCOMPARE(Partie->NumCoup, 4);
+        QCOMPARE(Partie->NumCoupMax, 5);
+        QCOMPARE(Pixel(f, 7, 1), Joueur2);
+        f.MenuItemRefaire->trigger();
+        QCOMPARE(Partie->NumCoup, 5);
+        QVERIFY(std::memcmp(grille5, Partie->Grilles[5], sizeof grille5) == 0);
+        QCOMPARE(Pixel(f, 7, 1), Fond);
+        QCOMPARE(Pixel(f, 4, 1), Joueur2);
+        QCOMPARE(Pixel(f, 5, 1), Joueur1);
+        QVERIFY(!f.MenuItemRefaire->isEnabled());
+    }
+
+    // The column commands, the hint and the cursor follow the grid shown.
+    void colonnesSuiventLaGrilleMontree()
+    {
+        TFormMain& f = Nouvelle();
+        for (int i = 0; i < 6; ++i)
+            Jouer(f, 1);
+        QVERIFY(!f.CommandeColonne(1)->isEnabled());
+        f.MenuItemDefaire->trigger();
+        QVERIFY(f.CommandeColonne(1)->isEnabled());
+        f.FormMouseMove(f.GauchePlateau + 5, f.HautPlateau + 5);
+        QCOMPARE(f.ColonneSurvolee, 1);
+        QCOMPARE(f.Curseur(), Qt::ArrowCursor);
+        f.MenuItemRefaire->trigger();
+        QVERIFY(!f.CommandeColonne(1)->isEnabled());
+        QCOMPARE(f.ColonneSurvolee, 0);
+        QCOMPARE(f.Curseur(), Qt::ForbiddenCursor);
+        QTest::keyClick(&f, Qt::Key_1);
+        QVERIFY(!f.ChuteEnCours());
+        QCOMPARE(Partie->NumCoup, 6);
+    }
+
+    // A falling disc and a winning line act on their own move's grid only.
+    void historiqueFigePendantChuteEtVictoire_data()
+    {
+        QTest::addColumn<QList<int>>("coups");  // played before, 0 = Undo
+        QTest::addColumn<int>("colonne");       // then dropped
+        QTest::addColumn<bool>("victoire");
+        QTest::newRow("fall") << QList<int>{1, 2, 3, 4, 0, 0} << 6 << false;
+        QTest::newRow("win") << QList<int>{1, 2, 1, 2, 1, 2, 5, 5, 0, 0} << 1 << true;
+    }
+
+    void historiqueFigePendantChuteEtVictoire()
+    {
+        QFETCH(QList<int>, coups);
+        QFETCH(int, colonne);
+        QFETCH(bool, victoire);
+        TFormMain& f = Nouvelle();
+        for (int c : coups)
+            c ? Jouer(f, c) : f.MenuItemDefaire->trigger();
+        if (victoire) {
+            Jouer(f, colonne);
+            QVERIFY(f.TimerAlignement->isActive());
+        } else {
+            f.CommandeColonne(colonne)->trigger();
+            f.TimerChuteTimer();
+            QVERIFY(f.TimerChute->isActive());
+        }
+        QVERIFY(f.ChuteEnCours());
+        QVERIFY(Partie->NumCoup < Partie->NumCoupMax);
+        QVERIFY(f.MenuItemRefaire->isEnabled());
+        const QList<QAction*> items{f.MenuItemDefaire, f.MenuItemRefaire};
+        const QList<bool> etats = Etats(items);
+        const QByteArray avant = Partie->VersOctets();
+
+        f.MenuItemDefaireClick();
+        f.MenuItemRefaireClick();
+        f.MenuItemRefaire->trigger();
+        QCOMPARE(Etats(items), etats);
+        QCOMPARE(Partie->VersOctets(), avant);
+
+        // The fall lands, or the line blinks, in the grid of the move.
+        if (victoire) {
+            f.TimerAlignementTimer();
+            f.TimerAlignementTimer();
+        }
+        while (f.TimerChute->isActive())
+            f.TimerChuteTimer();
+        QCOMPARE(Partie->VersOctets(), JoueALaMain(coups + QList<int>{colonne}).VersOctets());
+    }
+
+    // ---- Open ---------------------------------------------------------------
+
+    void ouvrirPuisAnnuler_data()
+    {
+        QTest::addColumn<QString>("tape"); // the name typed in the dialog
+        QTest::newRow("full name") << QStringLiteral("partie.vtl");
+        QTest::newRow("no extension") << QStringLiteral("partie");
+    }
+
+    void ouvrirPuisAnnuler()
+    {
+        QFETCH(QString, tape);
+        const TTetralune sauvee = JoueALaMain({1, 2, 3, 4, 5, 0, 0});
+        const QString chemin = Chemin(QStringLiteral("partie.vtl"));
+        QVERIFY(sauvee.Sauvegarder(chemin));
+        TFormMain& f = Ouvrir();
+        faux->fichiers.push_back(Chemin(tape));
+        f.MenuItemPartieOuvrir->trigger();
+        VerifierDialogue(0, TitreOuvrir, QString());
+        QVERIFY(faux->messages.isEmpty());
+        QVERIFY(Partie);
+        QCOMPARE(Partie->VersOctets(), sauvee.VersOctets());
+        QCOMPARE(f.NomFichier, chemin);
+        QCOMPARE(f.windowTitle(), Legende(chemin));
+        // The board at move 3 of 5, and no Undo until a move is played.
+        QCOMPARE(Pixel(f, 3, 1), Joueur1);
+        QCOMPARE(Pixel(f, 4, 1), Fond);
+        QVERIFY(!f.MenuItemDefaire->isEnabled());
+        QVERIFY(!f.MenuItemRefaire->isEnabled());
+        for (QAction* a : Colonnes(f))
+            QVERIFY(a->isEnabled());
+
+        // Cancelled: the game, its name and the caption stay; the dialog offered the last name.
+        TTetralune* partie = Partie.get();
+        f.MenuItemPartieOuvrir->trigger();
+        VerifierDialogue(1, TitreOuvrir, chemin);
+        QCOMPARE(Partie.get(), partie);
+        QCOMPARE(Partie->VersOctets(), sauvee.VersOctets());
+        QCOMPARE(f.NomFichier, chemin);
+        QCOMPARE(f.windowTitle(), Legende(chemin));
+
+        Jouer(f, 7);
+        QCOMPARE(Partie->NumCoup, 4);
+        QCOMPARE(Partie->NumCoupMax, 5);
+        QVERIFY(f.MenuItemDefaire->isEnabled());
+    }
+
+    void ouvrirPartieGagnee()
+    {
+        const TTetralune sauvee = JoueALaMain({1, 2, 1, 2, 1, 2, 1});
+        QCOMPARE(sauvee.Gagnant, 1);
+        const QString chemin = Chemin(QStringLiteral("gagnee.vtl"));
+        QVERIFY(sauvee.Sauvegarder(chemin));
+        TFormMain& f = Nouvelle();
+        f.FormMouseMove(f.GauchePlateau + 5, f.HautPlateau + 5);
+        const QString texte = f.TexteStatut();
+        QVERIFY(!texte.isEmpty());
+        faux->fichiers.push_back(chemin);
+        f.MenuItemPartieOuvrir->trigger();
+        QCOMPARE(Partie->Gagnant, 1);
+        for (QAction* a : Colonnes(f))
+            QVERIFY(!a->isEnabled());
+        QVERIFY(!f.TimerAlignement->isActive());
+        QVERIFY(!f.ChuteEnCours());
+        for (int r = 1; r <= 4; ++r)
+            QCOMPARE(Pixel(f, 1, r), Joueur1);
+        QCOMPARE(f.TexteStatut(), texte);
+    }
+
+    void ouvrirEchoue_data()
+    {
+        QTest::addColumn<int>("taille");  // bytes written, -1: no file
+        QTest::addColumn<int>("position"); // a byte replaced, -1: none
+        QTest::addColumn<int>("valeur");
+        QTest::newRow("missing") << -1 << -1 << 0;
+        QTest::newRow("1,821 bytes") << 1821 << -1 << 0;
+        QTest::newRow("NumCoup 43") << 1822 << 4 << 43;
+        QTest::newRow("NumCoupMax 43") << 1822 << 5 << 43;
+        QTest::newRow("Gagnant 3") << 1822 << 15 << 3;
+        QTest::newRow("a cell at 3") << 1822 << 16 + 42 * 2 + 6 * 3 << 3;
+    }
+
+    void ouvrirEchoue()
+    {
+        QFETCH(int, taille);
+        QFETCH(int, position);
+        QFETCH(int, valeur);
+        const QString chemin = Chemin(QStringLiteral("mauvaise.vtl"));
+        if (taille >= 0) {
+            QByteArray octets = JoueALaMain({1, 2}).VersOctets();
+            if (position >= 0)
+                octets[position] = char(valeur);
+            Ecrire(chemin, octets.left(taille));
+        }
+        // A named game with Redo enabled: all of it must go.
+        TFormMain& f = Nouvelle();
+        JouerTout(f, {1, 2});
+        f.MenuItemDefaire->trigger();
+        faux->fichiers.push_back(Chemin(QStringLiteral("avant.vtl")));
+        f.MenuItemPartieEnregistrer->trigger();
+        QCOMPARE(f.NomFichier, Chemin(QStringLiteral("avant.vtl")));
+
+        faux->fichiers.push_back(chemin);
+        f.MenuItemPartieOuvrir->trigger();
+        QCOMPARE(faux->messages.size(), 1);
+        VerifierErreur(0, QStringLiteral("Erreur à l'ouverture"), QStringLiteral("Impossible d'ouvrir la partie sauvegardée !"));
+        QVERIFY(!Partie);
+        QVERIFY(f.NomFichier.isEmpty());
+        QCOMPARE(f.windowTitle(), Titre);
+        const QList<QAction*> eteintes = Colonnes(f) << f.MenuItemDefaire;
+        for (QAction* a : eteintes)
+            QVERIFY(!a->isEnabled());
+        QCOMPARE(Pixel(f, 1, 1), Fond);
+        QCOMPARE(taille < 0, !QFile::exists(chemin)); // opening creates nothing
+
+        // Without a game, Redo, Save and Save As leave it alone.
+        QVERIFY(f.MenuItemRefaire->isEnabled());
+        QVERIFY(f.MenuItemPartieEnregistrer->isEnabled());
+        faux->fichiers.push_back(Chemin(QStringLiteral("x.vtl")));
+        faux->fichiers.push_back(Chemin(QStringLiteral("x.vtl")));
+        f.MenuItemRefaire->trigger();
+        f.MenuItemPartieEnregistrer->trigger();
+        f.MenuItemPartieEnregistrerSous->trigger();
+        QVERIFY(!Partie);
+        QCOMPARE(faux->fichiersDemandes.size(), 2);
+        QCOMPARE(faux->messages.size(), 1);
+        QVERIFY(!QFile::exists(Chemin(QStringLiteral("x.vtl"))));
+        QCOMPARE(f.windowTitle(), Titre);
+    }
+
+    // Open stays possible during a fall and a blink, and ends them.
+    void ouvrirPendantChuteOuClignotement_data()
+    {
+        QTest::addColumn<bool>("victoire");
+        QTest::newRow("fall") << false;
+        QTest::newRow("blink") << true;
+    }
+
+    void ouvrirPendantChuteOuClignotement()
+    {
+        QFETCH(bool, victoire);
+        const TTetralune sauvee = JoueALaMain({3, 3});
+        const QString chemin = Chemin(QStringLiteral("partie.vtl"));
+        QVERIFY(sauvee.Sauvegarder(chemin));
+        TFormMain& f = Nouvelle();
+        if (victoire) {
+            JouerTout(f, {1, 2, 1, 2, 1, 2, 1});
+            f.TimerAlignementTimer();
+        } else {
+            JouerTout(f, {1, 2});
+            f.CommandeColonne(4)->trigger();
+            f.TimerChuteTimer();
+        }
+        QVERIFY(f.ChuteEnCours());
+        faux->fichiers.push_back(chemin);
+        f.MenuItemPartieOuvrir->trigger();
+        QVERIFY(!f.TimerChute->isActive());
+        QVERIFY(!f.TimerAlignement->isActive());
+        QVERIFY(!f.ChuteEnCours());
+        QCOMPARE(f.ColonneChute, 0);
+        QCOMPARE(Partie->VersOctets(), sauvee.VersOctets());
+        for (QAction* a : Colonnes(f))
+            QVERIFY(a->isEnabled());
+    }
+
+    // ---- Save ---------------------------------------------------------------
+
+    void enregistrerSansNom()
+    {
+        TFormMain& f = Nouvelle();
+        Jouer(f, 4);
+        f.MenuItemPartieEnregistrer->trigger(); // dialog cancelled
+        VerifierDialogue(0, TitreEnregistrer, QString());
+        QVERIFY(QDir(dossier->path()).isEmpty());
+        QVERIFY(f.NomFichier.isEmpty());
+        QCOMPARE(f.windowTitle(), Titre);
+
+        faux->fichiers.push_back(Chemin(QStringLiteral("partie"))); // typed without extension
+        f.MenuItemPartieEnregistrer->trigger();
+        VerifierDialogue(1, TitreEnregistrer, QString());
+        const QString chemin = Chemin(QStringLiteral("partie.vtl"));
+        QCOMPARE(Lire(chemin), JoueALaMain({4}).VersOctets());
+        QCOMPARE(f.NomFichier, chemin);
+        QCOMPARE(f.windowTitle(), Legende(chemin));
+
+        // Named: the next save writes at once.
+        Jouer(f, 4);
+        f.MenuItemPartieEnregistrer->trigger();
+        QCOMPARE(faux->fichiersDemandes.size(), 2);
+        QCOMPARE(Lire(chemin), JoueALaMain({4, 4}).VersOctets());
+        QVERIFY(faux->messages.isEmpty());
+    }
+
+    // The save items stay enabled from an earlier game: the new game is written at move 0.
+    void enregistrerApresNouvelle()
+    {
+        TFormMain& f = Nouvelle();
+        Jouer(f, 1);
+        f.MenuItemPartieNouvelleClick();
+        QVERIFY(f.MenuItemPartieEnregistrer->isEnabled());
+        const QString chemin = Chemin(QStringLiteral("neuve.vtl"));
+        faux->fichiers.push_back(chemin);
+        f.MenuItemPartieEnregistrer->trigger();
+        QCOMPARE(Lire(chemin), TTetralune().VersOctets());
+    }
+
+    void enregistrerSurUnFichierExistant()
+    {
+        const QString chemin = Chemin(QStringLiteral("ancienne.vtl"));
+        Ecrire(chemin, QByteArray(3000, 'x'));
+        TFormMain& f = Nouvelle();
+        Jouer(f, 2);
+        faux->fichiers.push_back(chemin);
+        f.MenuItemPartieEnregistrer->trigger();
+        QVERIFY(faux->messages.isEmpty()); // no question
+        QCOMPARE(Lire(chemin), JoueALaMain({2}).VersOctets());
+    }
+
+    void enregistrementImpossible()
+    {
+        TFormMain& f = Nouvelle();
+        Jouer(f, 3);
+        const QString chemin = Chemin(QStringLiteral("absent/partie.vtl"));
+        faux->fichiers.push_back(chemin);
+        f.MenuItemPartieEnregistrer->trigger();
+        QCOMPARE(faux->messages.size(), 1);
+        VerifierErreur(0, QStringLiteral("Erreur à l'enregistrement"), QStringLiteral("Impossible d'enregistrer la partie !"));
+        QCOMPARE(f.NomFichier, chemin);
+        QCOMPARE(f.windowTitle(), Legende(chemin));
+        QCOMPARE(Partie->VersOctets(), JoueALaMain({3}).VersOctets());
+
+        // The next save tries the same name, without a dialog.
+        QVERIFY(QDir(dossier->path()).mkdir(QStringLiteral("absent")));
+        f.MenuItemPartieEnregistrer->trigger();
+        QCOMPARE(faux->fichiersDemandes.size(), 1);
+        QCOMPARE(faux->messages.size(), 1);
+        QCOMPARE(Lire(chemin), JoueALaMain({3}).VersOctets());
+    }
+
+    void enregistrerSous()
+    {
+        TFormMain& f = Nouvelle();
+        Jouer(f, 1);
+        const QString a = Chemin(QStringLiteral("a.vtl"));
+        const QString b = Chemin(QStringLiteral("b.vtl"));
+        faux->fichiers.push_back(a);
+        f.MenuItemPartieEnregistrer->trigger();
+        Jouer(f, 2);
+
+        // Always the dialog, even with a name; cancelled, nothing changes.
+        f.MenuItemPartieEnregistrerSous->trigger();
+        VerifierDialogue(1, TitreEnregistrer, a);
+        QCOMPARE(f.NomFichier, a);
+        QCOMPARE(Lire(a), JoueALaMain({1}).VersOctets());
+
+        faux->fichiers.push_back(b);
+        f.MenuItemPartieEnregistrerSous->trigger();
+        VerifierDialogue(2, TitreEnregistrer, a);
+        QCOMPARE(Lire(b), JoueALaMain({1, 2}).VersOctets());
+        QCOMPARE(f.windowTitle(), Legende(b));
+
+        Jouer(f, 3);
+        f.MenuItemPartieEnregistrer->trigger();
+        QCOMPARE(faux->fichiersDemandes.size(), 3);
+        QCOMPARE(Lire(b), JoueALaMain({1, 2, 3}).VersOctets());
+        QCOMPARE(Lire(a), JoueALaMain({1}).VersOctets());
+        QVERIFY(faux->messages.isEmpty());
+    }
+
+    // A save during a fall writes the game as it stands once the disc has landed.
+    void enregistrerPendantUneChute_data()
+    {
+        QTest::addColumn<QList<int>>("coups");
+        QTest::addColumn<int>("colonne");
+        QTest::addColumn<int>("ticks");
+        QTest::addColumn<bool>("sous"); // Save As rather than Save
+        QTest::newRow("before the first tick") << QList<int>{} << 4 << 0 << false;
+        QTest::newRow("in the top row") << QList<int>{} << 4 << 1 << false;
+        QTest::newRow("half-way, Save As") << QList<int>{4, 4} << 4 << 2 << true;
+        QTest::newRow("one row above landing") << QList<int>{5} << 5 << 4 << false;
+        QTest::newRow("into the top cell") << QList<int>{1, 1, 1, 1, 1} << 1 << 0 << false;
+        QTest::newRow("the winning disc") << QList<int>{1, 2, 1, 2, 1, 2} << 1 << 2 << true;
+    }
+
+    void enregistrerPendantUneChute()
+    {
+        QFETCH(QList<int>, coups);
+        QFETCH(int, colonne);
+        QFETCH(int, ticks);
+        QFETCH(bool, sous);
+        TFormMain& f = Nouvelle();
+        JouerTout(f, coups);
+        f.CommandeColonne(colonne)->trigger();
+        for (int i = 0; i < ticks; ++i)
+            f.TimerChuteTimer();
+        QVERIFY(f.TimerChute->isActive());
+        const QByteArray ecran = Partie->VersOctets();
+        const QString chemin = Chemin(QStringLiteral("chute.vtl"));
+        faux->fichiers.push_back(chemin);
+        (sous ? f.MenuItemPartieEnregistrerSous : f.MenuItemPartieEnregistrer)->trigger();
+        const QByteArray attendu = JoueALaMain(coups + QList<int>{colonne}).VersOctets();
+        QCOMPARE(Lire(chemin), attendu);
+        // The fall goes on undisturbed and lands on the same position.
+        QCOMPARE(Partie->VersOctets(), ecran);
+        QVERIFY(f.TimerChute->isActive());
+        while (f.TimerChute->isActive())
+            f.TimerChuteTimer();
+        QCOMPARE(Partie->VersOctets(), attendu);
+    }
+
+    // While the winning line blinks, a save writes the winner's discs in place.
+    void enregistrerPendantLeClignotement_data()
+    {
+        QTest::addColumn<int>("pas"); // blink steps before the save
+        QTest::newRow("not blinked yet") << 0;
+        QTest::newRow("hidden") << 1;
+        QTest::newRow("shown again") << 2;
+        QTest::newRow("hidden again") << 3;
+    }
+
+    void enregistrerPendantLeClignotement()
+    {
+        QFETCH(int, pas);
+        const QList<int> coups{1, 1, 2, 2, 4, 4, 5, 5, 3}; // a line of five, both sides of the last disc
+        TFormMain& f = Nouvelle();
+        JouerTout(f, coups);
+        QCOMPARE(Partie->Gagnant, 1);
+        for (int i = 0; i < pas; ++i)
+            f.TimerAlignementTimer();
+        const QByteArray ecran = Partie->VersOctets();
+        const QString chemin = Chemin(QStringLiteral("gagnee.vtl"));
+        faux->fichiers.push_back(chemin);
+        f.MenuItemPartieEnregistrer->trigger();
+        QCOMPARE(Lire(chemin), JoueALaMain(coups).VersOctets());
+        QCOMPARE(Partie->VersOctets(), ecran);
+        QVERIFY(f.TimerAlignement->isActive());
+        QCOMPARE(f.TimerAlignement->property("Tag").toInt(), 1 - pas % 2);
+    }
+
+    // ---- The command line -----------------------------------------------------
+
+    void ligneDeCommande_data()
+    {
+        QTest::addColumn<QStringList>("arguments"); // relative to the test's folder
+        QTest::addColumn<bool>("absolu");           // the first one given as a full path
+        QTest::addColumn<QString>("boite");         // caption of the expected box, empty: none
+        QTest::addColumn<bool>("ouverte");
+        const QString ligne = QStringLiteral("Impossible d'ouvrir le fichier automatiquement");
+        const QString ouverture = QStringLiteral("Erreur à l'ouverture");
+        QTest::newRow("saved game, full path") << QStringList{"partie.vtl"} << true << QString() << true;
+        QTest::newRow("name with blanks") << QStringList{"ma partie sauvée.vtl"} << false << QString() << true;
+        QTest::newRow("further arguments ignored") << QStringList{"partie.vtl", "absente.vtl"} << false << QString()
+                                                   << true;
+        QTest::newRow("missing") << QStringList{"absente.vtl"} << false << ligne << false;
+        QTest::newRow("a folder") << QStringList{"un dossier"} << false << ligne << false;
+        QTest::newRow("too short to be a game") << QStringList{"courte.vtl"} << true << ouverture << false;
+    }
+
+    void ligneDeCommande()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(bool, absolu);
+        QFETCH(QString, boite);
+        QFETCH(bool, ouverte);
+        const TTetralune sauvee = JoueALaMain({1, 2, 3, 0});
+        QVERIFY(sauvee.Sauvegarder(Chemin(QStringLiteral("partie.vtl"))));
+        QVERIFY(sauvee.Sauvegarder(Chemin(QStringLiteral("ma partie sauvée.vtl"))));
+        Ecrire(Chemin(QStringLiteral("courte.vtl")), sauvee.VersOctets().left(100));
+        QVERIFY(QDir(dossier->path()).mkdir(QStringLiteral("un dossier")));
+        QVERIFY(QDir::setCurrent(dossier->path()));
+        if (absolu)
+            arguments[0] = Chemin(arguments[0]);
+        faux->fichiers.push_back(Chemin(QStringLiteral("partie.vtl"))); // a dialog would get this
+
+        TFormMain& f = Ouvrir(arguments);
+        QVERIFY(faux->fichiersDemandes.isEmpty());
+        QCOMPARE(faux->messages.size(), boite.isEmpty() ? 0 : 1);
+        if (boite == QStringLiteral("Erreur à l'ouverture"))
+            VerifierErreur(0, boite, QStringLiteral("Impossible d'ouvrir la partie sauvegardée !"));
+        else if (!boite.isEmpty())
+            VerifierErreur(0, boite,
+                           QStringLiteral("Le paramètre passé en ligne de commande n'est pas un nom de fichier "
+                                          "correct ou existant."));
+        QCOMPARE(f.OpenDialog->property("Tag").toInt(), 0);
+        QCOMPARE(bool(Partie), ouverte);
+        if (ouverte) {
+            QCOMPARE(Partie->VersOctets(), sauvee.VersOctets());
+            QCOMPARE(f.NomFichier, arguments[0]);
+            QCOMPARE(f.windowTitle(), Legende(arguments[0]));
+            QCOMPARE(Pixel(f, 2, 1), Joueur2);
+            QCOMPARE(Pixel(f, 3, 1), Fond);
+            QVERIFY(!f.MenuItemDefaire->isEnabled());
+            QVERIFY(f.CommandeColonne(1)->isEnabled());
+        } else {
+            QVERIFY(f.NomFichier.isEmpty());
+            QCOMPARE(f.windowTitle(), Titre);
+            QVERIFY(!f.CommandeColonne(1)->isEnabled());
+        }
+        // The dialog of Open is back to its ordinary use.
+        f.MenuItemPartieOuvrir->trigger();
+        QCOMPARE(faux->fichiersDemandes.size(), 1);
+        QVERIFY(Partie);
+    }
+};
+
+QTEST_MAIN(TestHistorique)
+#include "tst_historique.moc"

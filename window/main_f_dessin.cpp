@@ -7,6 +7,7 @@
 #include <QPainter>
 
 #include <optional>
+#include <vector>
 
 // Every drawing operation paints into the kept image; nested calls share
 // the painter of the outermost one.
@@ -32,6 +33,58 @@ private:
     TFormMain& fenetre;
     std::optional<QPainter> propre;
 };
+
+namespace {
+
+// A cell's fill and its disc, the cell's top-left grid corner at (x0, y0).
+void PeindreCase(QPainter& p, int x0, int y0, int T, const QColor& plateau, const QColor& fond,
+                 const QColor& remplissage)
+{
+    p.fillRect(QRect(QPoint(x0 + 1, y0 + 1), QPoint(x0 + T - 2, y0 + T - 2)), plateau);
+    // Disc rectangle from 0.1 to 0.9 of the cell, one pixel in on each side;
+    // half-way products round outward so the disc is as large as possible.
+    const int gauche = x0 + (T + 4) / 10 + 1;
+    const int haut = y0 + (T + 4) / 10 + 1;
+    const int droite = x0 + (9 * T + 5) / 10 - 1;
+    const int bas = y0 + (9 * T + 5) / 10 - 1;
+    if (droite > gauche && bas > haut) {
+        p.save();
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(fond, 1));
+        p.setBrush(remplissage);
+        p.drawEllipse(QRectF(gauche + 0.5, haut + 0.5, droite - gauche - 1, bas - haut - 1));
+        p.restore();
+    }
+}
+
+// The antialiased disc costs far more than copying pixels, and every cell
+// of a size and colours looks the same: each look is drawn once, then copied.
+QImage ImageCase(int T, const QColor& plateau, const QColor& fond, const QColor& remplissage)
+{
+    struct Vue
+    {
+        int taille;
+        QRgb plateau, fond, remplissage;
+        QImage image;
+    };
+    static std::vector<Vue> vues;
+    for (const Vue& v : vues)
+        if (v.taille == T && v.plateau == plateau.rgb() && v.fond == fond.rgb() && v.remplissage == remplissage.rgb())
+            return v.image;
+    // Three looks are in use at a time (hole and two players): the rest are stale.
+    if (vues.size() >= 6)
+        vues.clear();
+    QImage image(T, T, QImage::Format_RGB32);
+    image.fill(plateau);
+    {
+        QPainter p(&image);
+        PeindreCase(p, 0, 0, T, plateau, fond, remplissage);
+    }
+    vues.push_back({T, plateau.rgb(), fond.rgb(), remplissage.rgb(), image});
+    return image;
+}
+
+} // namespace
 
 
 void TFormMain::CalculerDimensions()
@@ -102,25 +155,15 @@ void TFormMain::DessinerCase(quint8 c, quint8 r)
     const int y0 = H + (6 - r) * T;
     {
         Toile toile(*this);
-        toile->fillRect(QRect(QPoint(x0 + 1, y0 + 1), QPoint(x0 + T - 2, y0 + T - 2)), VersQColor(TabCouleurs[0]));
-
         const quint8 v = Partie->Case(c, r);
+        const QColor plateau = VersQColor(TabCouleurs[0]);
         const QColor fond = VersQColor(Couleur);
         const QColor remplissage = v >= 1 && v <= 2 ? VersQColor(TabCouleurs[v]) : fond;
-        // Disc rectangle from 0.1 to 0.9 of the cell, one pixel in on each side;
-        // half-way products round outward so the disc is as large as possible.
-        const int gauche = x0 + (T + 4) / 10 + 1;
-        const int haut = y0 + (T + 4) / 10 + 1;
-        const int droite = x0 + (9 * T + 5) / 10 - 1;
-        const int bas = y0 + (9 * T + 5) / 10 - 1;
-        if (droite > gauche && bas > haut) {
-            toile->save();
-            toile->setRenderHint(QPainter::Antialiasing);
-            toile->setPen(QPen(fond, 1));
-            toile->setBrush(remplissage);
-            toile->drawEllipse(QRectF(gauche + 0.5, haut + 0.5, droite - gauche - 1, bas - haut - 1));
-            toile->restore();
-        }
+        // A copy is the same picture only where cells lie on whole device pixels.
+        if (T > 2 && ImagePlateau.devicePixelRatio() == 1.0)
+            toile->drawImage(QPoint(x0 + 1, y0 + 1), ImageCase(T, plateau, fond, remplissage), QRect(1, 1, T - 2, T - 2));
+        else
+            PeindreCase(*toile, x0, y0, T, plateau, fond, remplissage);
     }
     if (!PeintreCourant)
         SurfacePlateau->update(QRect(x0, y0, T, T));

@@ -1,0 +1,15 @@
+// libFuzzer entry: any property that fails stops the run with its reason.
+#include "verificateurs.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* donnees, size_t taille)
+{
+    const QString faute = VerifierPartie(donnees, taille);
+    if (!faute.isEmpty()) {
+        std::fprintf(stderr, "VerifierPartie: %s\n", qPrintable(faute));
+        std::abort();
+    }
+    return 0;
+}

@@ -1,0 +1,364 @@
+// Saves that never lose a game: a save that fails at any point of its write
+// keeps the previous file whole, and a process killed while saving leaves
+// either the old game or the new one, never a mix or a stub.
+
+#include "faux_interactions.h"
+
+#include "settings/fichier_couleurs.h"
+#include "window/main_f.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+#include <QTimer>
+
+#include <csignal>
+#include <cstdio>
+#include <sys/resource.h>
+
+namespace {
+
+const QString NomPartie = QStringLiteral("partie.vtl");
+const char ArgumentBoucle[] = "--sauver-en-boucle";
+
+QByteArray Lire(const QString& chemin)
+{
+    QFile f(chemin);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QStringList Entrees(const QString& dossier)
+{
+    return QDir(dossier).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
+}
+
+// Caps the size of the files this process writes (writes past it fail as on
+// a full disk, even for root) and ignores the signal that would kill it;
+// both come back when it goes.
+class LimiteTailleFichier
+{
+public:
+    explicit LimiteTailleFichier(rlim_t octets)
+    {
+        getrlimit(RLIMIT_FSIZE, &ancienne);
+        ancienSignal = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit nouvelle = ancienne;
+        nouvelle.rlim_cur = octets;
+        ok = setrlimit(RLIMIT_FSIZE, &nouvelle) == 0;
+    }
+    ~LimiteTailleFichier()
+    {
+        setrlimit(RLIMIT_FSIZE, &ancienne);
+        std::signal(SIGXFSZ, ancienSignal);
+    }
+    LimiteTailleFichier(const LimiteTailleFichier&) = delete;
+    LimiteTailleFichier& operator=(const LimiteTailleFichier&) = delete;
+    bool ok = false;
+
+private:
+    rlimit ancienne{};
+    void (*ancienSignal)(int) = SIG_DFL;
+};
+
+void Poser(TTetralune& p, int colonne)
+{
+    p.NouveauCoup();
+    int r = 1;
+    while (p.Case(colonne, r) != 0)
+        ++r;
+    p.Case(colonne, r) = p.JoueurCourant();
+    if (p.TesteAlignement(quint8(colonne), quint8(r)) != 0)
+        p.Gagnant = p.JoueurCourant();
+}
+
+// Two games that differ all along the file: A a short game, B won with a long history.
+TTetralune PartieA()
+{
+    TTetralune p;
+    for (int c : {4, 3, 5})
+        Poser(p, c);
+    return p;
+}
+
+TTetralune PartieB()
+{
+    TTetralune p;
+    for (int c : {1, 2, 1, 2, 3, 7, 6, 6, 5, 5, 4, 1, 2, 1, 2, 1, 2})
+        Poser(p, c);
+    p.EnTete = 0x01020304;
+    return p;
+}
+
+// The helper process: saves A and B in turn, forever, until it is killed.
+int SauverEnBoucle(const QString& chemin)
+{
+    const TTetralune a = PartieA();
+    const TTetralune b = PartieB();
+    if (!a.Sauvegarder(chemin))
+        return 1;
+    std::fputs("pret\n", stdout);
+    std::fflush(stdout);
+    for (;;)
+        if (!b.Sauvegarder(chemin) || !a.Sauvegarder(chemin))
+            return 2;
+}
+
+int Nombre(const char* variable, int defaut)
+{
+    bool ok = false;
+    const int n = qEnvironmentVariableIntValue(variable, &ok);
+    return ok && n > 0 ? n : defaut;
+}
+
+} // namespace
+
+class TestSauvegarde : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir donnees;
+    std::unique_ptr<QTemporaryDir> dossier;
+    std::unique_ptr<TFauxInteractions> faux;
+    std::unique_ptr<TFormMain> w;
+
+    QString Chemin(const QString& nom) const { return dossier->filePath(nom); }
+
+    // A window whose game has moves and is saved under a name, its disc landed.
+    TFormMain& FenetreAvecPartieEnregistree(const QString& chemin)
+    {
+        w = std::make_unique<TFormMain>();
+        w->show();
+        w->MenuItemPartieNouvelleClick();
+        for (int c : {4, 4, 3})
+            Jouer(c);
+        faux->fichiers.push_back(chemin);
+        w->MenuItemPartieEnregistrerSous->trigger();
+        return *w;
+    }
+
+    void Jouer(int colonne)
+    {
+        w->CommandeColonne(colonne)->trigger();
+        while (w->TimerChute->isActive())
+            w->TimerChuteTimer();
+    }
+
+    void VerifierBoiteDEchec(qsizetype avant)
+    {
+        QCOMPARE(faux->messages.size(), avant + 1);
+        const auto& m = faux->messages.last();
+        QCOMPARE(m.icone, TInteractions::Icone::Erreur);
+        QCOMPARE(m.titre, QStringLiteral("Erreur à l'enregistrement"));
+        QCOMPARE(m.texte, QStringLiteral("Impossible d'enregistrer la partie !"));
+        QVERIFY(!m.ouiNon);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(donnees.isValid());
+        // The window registers the file type at creation: keep it in a scratch folder.
+        qputenv("XDG_DATA_HOME", donnees.filePath(QStringLiteral("data")).toUtf8());
+        qputenv("XDG_CONFIG_HOME", donnees.filePath(QStringLiteral("config")).toUtf8());
+    }
+
+    void init()
+    {
+        dossier = std::make_unique<QTemporaryDir>();
+        QVERIFY(dossier->isValid());
+        faux = std::make_unique<TFauxInteractions>();
+    }
+
+    void cleanup()
+    {
+        w.reset();
+        faux.reset();
+        dossier.reset();
+    }
+
+    // The disk fills up after every possible number of bytes of the new file.
+    void disquePleinAChaqueOctet()
+    {
+        const QString chemin = Chemin(NomPartie);
+        TFormMain& f = FenetreAvecPartieEnregistree(chemin);
+        QVERIFY(faux->messages.isEmpty());
+        const QByteArray ancien = Lire(chemin);
+        QCOMPARE(ancien.size(), TailleFichierPartie);
+        Jouer(5);
+        const QByteArray nouveau = Partie->VersOctets();
+        QVERIFY(nouveau != ancien);
+
+        for (int octets = 0; octets < TailleFichierPartie; ++octets) {
+            const qsizetype avant = faux->messages.size();
+            {
+                LimiteTailleFichier limite{rlim_t(octets)};
+                QVERIFY(limite.ok);
+                f.MenuItemPartieEnregistrer->trigger();
+            }
+            VerifierBoiteDEchec(avant);
+            QVERIFY2(Lire(chemin) == ancien, qPrintable(QStringLiteral("after %1 bytes").arg(octets)));
+            // Nothing is left beside it either.
+            QCOMPARE(Entrees(dossier->path()), QStringList{NomPartie});
+        }
+        QCOMPARE(f.NomFichier, chemin);
+
+        const qsizetype avant = faux->messages.size();
+        {
+            LimiteTailleFichier limite{rlim_t(TailleFichierPartie)};
+            f.MenuItemPartieEnregistrer->trigger();
+        }
+        QCOMPARE(faux->messages.size(), avant);
+        QCOMPARE(Lire(chemin), nouveau);
+    }
+
+    void cibleImpossible_data()
+    {
+        QTest::addColumn<QString>("cas");
+        QTest::newRow("missing folder") << QStringLiteral("absent");
+        QTest::newRow("a folder in the file's place") << QStringLiteral("dossier");
+    }
+
+    void cibleImpossible()
+    {
+        QFETCH(QString, cas);
+        const QString ancienChemin = Chemin(NomPartie);
+        TFormMain& f = FenetreAvecPartieEnregistree(ancienChemin);
+        const QByteArray ancien = Lire(ancienChemin);
+        QString chemin;
+        if (cas == QLatin1String("absent")) {
+            chemin = Chemin(QStringLiteral("absent/") + NomPartie);
+        } else {
+            chemin = Chemin(QStringLiteral("dossier.vtl"));
+            QVERIFY(QDir().mkpath(chemin + QStringLiteral("/garde")));
+        }
+        const QStringList entrees = Entrees(dossier->path());
+
+        faux->fichiers.push_back(chemin);
+        qsizetype avant = faux->messages.size();
+        f.MenuItemPartieEnregistrerSous->trigger();
+        VerifierBoiteDEchec(avant);
+        QCOMPARE(f.NomFichier, chemin);
+        QCOMPARE(f.windowTitle(), QStringLiteral("Valdrec's Tetralune [%1]").arg(chemin));
+        // The next Save tries the same name again, without a dialog.
+        const qsizetype dialogues = faux->fichiersDemandes.size();
+        avant = faux->messages.size();
+        f.MenuItemPartieEnregistrer->trigger();
+        VerifierBoiteDEchec(avant);
+        QCOMPARE(faux->fichiersDemandes.size(), dialogues);
+
+        QCOMPARE(Entrees(dossier->path()), entrees);
+        QCOMPARE(Lire(ancienChemin), ancien);
+        if (cas == QLatin1String("dossier"))
+            QCOMPARE(Entrees(chemin), QStringList{QStringLiteral("garde")});
+    }
+
+    // The colour settings' writer keeps its old file the same way.
+    void couleursDisquePleinAChaqueOctet()
+    {
+        const QString chemin = Chemin(QStringLiteral("VTL.ini"));
+        const QByteArray ancien = "; mes couleurs\n[Couleurs]\nFond=0\nPlateau=255\n\n[Autre]\ncle=valeur\n";
+        {
+            QFile f(chemin);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(ancien);
+        }
+        const TFichierCouleurs fichier(chemin);
+        const TCouleurs nouvelles{0x112233, 0x445566, 0x778899, 0xAABBCC};
+        qsizetype taille = 0;
+        {
+            // The size of the new text, measured on a copy.
+            const QString copie = Chemin(QStringLiteral("copie.ini"));
+            QVERIFY(QFile::copy(chemin, copie));
+            QVERIFY(TFichierCouleurs(copie).Ecrire(nouvelles));
+            taille = Lire(copie).size();
+            QVERIFY(QFile::remove(copie));
+        }
+        for (qsizetype octets = 0; octets < taille; ++octets) {
+            bool ecrit = true;
+            {
+                LimiteTailleFichier limite{rlim_t(octets)};
+                QVERIFY(limite.ok);
+                ecrit = fichier.Ecrire(nouvelles);
+            }
+            QVERIFY2(!ecrit, qPrintable(QStringLiteral("after %1 bytes").arg(octets)));
+            QVERIFY2(Lire(chemin) == ancien, qPrintable(QStringLiteral("after %1 bytes").arg(octets)));
+            QCOMPARE(Entrees(dossier->path()), QStringList{QStringLiteral("VTL.ini")});
+        }
+        {
+            LimiteTailleFichier limite{rlim_t(taille)};
+            QVERIFY(fichier.Ecrire(nouvelles));
+        }
+        QCOMPARE(fichier.Lire(), nouvelles);
+    }
+
+    // A process that saves two games in turn is killed at random moments:
+    // the file is always one of them, whole.
+    void arretBrutalPendantLEnregistrement()
+    {
+        const int arrets = Nombre("VTL_SAUVEGARDE_ARRETS", 200);
+        const QString chemin = Chemin(NomPartie);
+        const QByteArray a = PartieA().VersOctets();
+        const QByteArray b = PartieB().VersOctets();
+        QVERIFY(a != b);
+        // Kills spread over the first few saves of the helper, however fast the disk.
+        QElapsedTimer chrono;
+        chrono.start();
+        for (int i = 0; i < 5; ++i)
+            QVERIFY(PartieB().Sauvegarder(chemin));
+        const qint64 uneSauvegardeUs = qMax<qint64>(chrono.nsecsElapsed() / 5000, 50);
+        QRandomGenerator alea = QRandomGenerator::securelySeeded();
+        int vusA = 0, vusB = 0, restes = 0;
+        for (int i = 0; i < arrets; ++i) {
+            QProcess aide;
+            aide.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+            aide.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(ArgumentBoucle), chemin});
+            QVERIFY2(aide.waitForStarted(10000), qPrintable(aide.errorString()));
+            while (!aide.canReadLine() && aide.state() == QProcess::Running)
+                aide.waitForReadyRead(100);
+            QCOMPARE(aide.readLine(), QByteArray("pret\n"));
+            QThread::usleep(alea.bounded(quint64(6 * uneSauvegardeUs + 1000)));
+            aide.kill();
+            QVERIFY(aide.waitForFinished(10000));
+            QCOMPARE(aide.exitStatus(), QProcess::CrashExit);
+
+            const QByteArray lu = Lire(chemin);
+            QVERIFY2(lu == a || lu == b, qPrintable(QStringLiteral("round %1: %2 bytes, neither game").arg(i).arg(lu.size())));
+            (lu == a ? vusA : vusB)++;
+            TTetralune relue;
+            QVERIFY(relue.Charger(chemin));
+            QCOMPARE(relue.VersOctets(), lu);
+            // What a kill leaves beside it is the writer's own unfinished file, never the game.
+            for (const QString& nom : Entrees(dossier->path())) {
+                if (nom == NomPartie)
+                    continue;
+                QVERIFY2(nom.startsWith(NomPartie + QLatin1Char('.')), qPrintable(nom));
+                QVERIFY(QFile::remove(Chemin(nom)));
+                ++restes;
+            }
+        }
+        qInfo("%d kills: game A %d times, game B %d times; %d unfinished files left beside it", arrets, vusA, vusB,
+              restes);
+        // Kills fell on both sides of a save.
+        QVERIFY(vusA > 0 && vusB > 0);
+    }
+};
+
+int main(int argc, char** argv)
+{
+    if (argc == 3 && qstrcmp(argv[1], ArgumentBoucle) == 0)
+        return SauverEnBoucle(QString::fromLocal8Bit(argv[2]));
+    QApplication app(argc, argv);
+    app.setAttribute(Qt::AA_Use96Dpi, true);
+    TestSauvegarde test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_sauvegarde.moc"

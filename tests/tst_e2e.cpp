@@ -1,0 +1,899 @@
+// The built program on a real X display of its own (Xvfb), driven as a
+// player drives it: X key presses and clicks (xdotool), the right-click
+// menu, the real boxes and file dialogs.  What is checked is what the
+// player and the disk see: screenshots, the saved files' bytes, the
+// desktop's file type and the per-user install.
+
+#include "model/basetl.h"
+#include "window/tabcouleurs.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QImage>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <functional>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#ifdef Q_OS_LINUX
+#include <csignal>
+#include <sys/prctl.h>
+#endif
+
+namespace {
+
+// The test's own colours file: a grey background tells the client area
+// from the screen's black; the rest are the defaults.
+constexpr quint32 CouleurFond = 0x303030;
+const QByteArray IniTest = "[Couleurs]\nFond=3158064\nPlateau=16711680\nJoueur1=65535\nJoueur2=255\n";
+// Generous: the sanitizer build starts and draws slowly.
+constexpr int Delai = 20000;
+const QString Titre = QStringLiteral("Valdrec's Tetralune");
+
+QRgb Rgb(quint32 couleur)
+{
+    return VersQColor(couleur).rgb();
+}
+
+// Children die with the test, however it ends.
+void LierAuTest(QProcess& p)
+{
+#ifdef Q_OS_LINUX
+    p.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
+#else
+    Q_UNUSED(p);
+#endif
+}
+
+struct TResultat
+{
+    int code = -1;
+    QString sortie;
+    QString erreurs;
+};
+
+TResultat Executer(const QString& programme, const QStringList& arguments, const QProcessEnvironment& env,
+                   int delai = 15000)
+{
+    QProcess p;
+    LierAuTest(p);
+    p.setProcessEnvironment(env);
+    p.start(programme, arguments);
+    TResultat r;
+    if (!p.waitForFinished(delai)) {
+        p.kill();
+        p.waitForFinished();
+        r.erreurs = QStringLiteral("(timed out)");
+        return r;
+    }
+    r.code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    r.sortie = QString::fromLocal8Bit(p.readAllStandardOutput()).trimmed();
+    r.erreurs = QString::fromLocal8Bit(p.readAllStandardError()).trimmed();
+    return r;
+}
+
+template <typename F>
+bool Attendre(F condition, int delai = Delai)
+{
+    QElapsedTimer chrono;
+    chrono.start();
+    for (;;) {
+        if (condition())
+            return true;
+        if (chrono.elapsed() > delai)
+            return false;
+        QTest::qWait(40);
+    }
+}
+
+// Xvfb on the first free display number, which it reports itself.
+class TEcranVirtuel
+{
+public:
+    ~TEcranVirtuel() { Arreter(); }
+
+    QString Demarrer(const QString& xvfb, const QString& journal)
+    {
+        LierAuTest(serveur);
+        serveur.setStandardErrorFile(journal);
+        serveur.start(xvfb, {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                             QStringLiteral("0"), QStringLiteral("1024x768x24"), QStringLiteral("-nolisten"),
+                             QStringLiteral("tcp")});
+        if (!serveur.waitForStarted(Delai))
+            return QStringLiteral("Xvfb did not start");
+        QByteArray lu;
+        QElapsedTimer chrono;
+        chrono.start();
+        while (!lu.contains('\n')) {
+            if (serveur.state() != QProcess::Running || chrono.elapsed() > Delai)
+                return QStringLiteral("Xvfb gave no display number");
+            serveur.waitForReadyRead(200);
+            lu += serveur.readAllStandardOutput();
+        }
+        numero = QStringLiteral(":") + QString::fromLatin1(lu.trimmed());
+        return QString();
+    }
+
+    void Arreter()
+    {
+        if (serveur.state() == QProcess::NotRunning)
+            return;
+        serveur.terminate();
+        if (!serveur.waitForFinished(5000)) {
+            serveur.kill();
+            serveur.waitForFinished();
+        }
+    }
+
+    QString Display() const { return numero; }
+
+private:
+    QProcess serveur;
+    QString numero;
+};
+
+struct TFenetreX
+{
+    QString id;
+    QString nom;
+    QRect cadre; // in screen pixels
+};
+
+// The board as the program computes it from the window: the client area is
+// all below the menu bar, the status bar's strip included.
+struct TGeometrie
+{
+    int menu = 0; // height of the menu bar: the client area starts there
+    int largeur = 0;
+    int hauteur = 0; // of the client area
+    int T = 0;
+    int G = 0;
+    int H = 0;
+
+    // Client point to window point.
+    QPoint Fenetre(int x, int y) const { return QPoint(x, y + menu); }
+    QPoint CentreCase(int c, int r) const
+    {
+        return Fenetre(G + (c - 1) * T + T / 2, H + (6 - r) * T + T / 2);
+    }
+};
+
+// A game as the program must hold it, played by the model itself.
+struct TPartieAttendue
+{
+    TTetralune t;
+
+    void Jouer(int colonne)
+    {
+        t.NouveauCoup();
+        int r = 1;
+        while (t.Case(colonne, r) != 0)
+            ++r;
+        const quint8 joueur = t.JoueurCourant();
+        t.Case(colonne, r) = joueur;
+        if (t.TesteAlignement(quint8(colonne), quint8(r)) != 0)
+            t.Gagnant = joueur;
+    }
+    void Defaire() { --t.NumCoup; }
+    void Refaire() { ++t.NumCoup; }
+};
+
+QString Hex(QRgb c)
+{
+    return QStringLiteral("#%1").arg(c & 0xFFFFFF, 6, 16, QLatin1Char('0'));
+}
+
+bool ProcheDe(QRgb p, QRgb c)
+{
+    return qAbs(qRed(p) - qRed(c)) < 60 && qAbs(qGreen(p) - qGreen(c)) < 60 && qAbs(qBlue(p) - qBlue(c)) < 60;
+}
+
+// What the geometry predicts for a game, compared with a screenshot of the
+// window: for every cell its fill, the two seams that keep the background,
+// its grid lines and the disc or hole at its centre; above every column
+// its number in the colour of the player to move (or of the winner).
+// Returns the first difference, or nothing.
+QString Ecarts(const QImage& image, const TGeometrie& g, const TTetralune& partie)
+{
+    const QRgb fond = Rgb(CouleurFond);
+    const QRgb plateau = Rgb(CouleurPlateauDefaut);
+    const QRgb joueurs[3] = {fond, Rgb(CouleurJoueur1Defaut), Rgb(CouleurJoueur2Defaut)};
+    const int T = g.T;
+    auto voir = [&](const char* quoi, int c, int r, int x, int y, QRgb attendue) -> QString {
+        const QPoint p = g.Fenetre(x, y);
+        const QRgb vue = image.pixel(p) & 0xFFFFFF;
+        if (vue == (attendue & 0xFFFFFF))
+            return QString();
+        return QStringLiteral("cell (%1,%2) %3 at client (%4,%5): %6 instead of %7")
+            .arg(c).arg(r).arg(QLatin1String(quoi)).arg(x).arg(y).arg(Hex(vue), Hex(attendue));
+    };
+    QString e;
+    for (int c = 1; c <= NbColonnes; ++c) {
+        for (int r = 1; r <= NbLignes; ++r) {
+            const int x0 = g.G + (c - 1) * T;
+            const int y0 = g.H + (6 - r) * T;
+            const QRgb disque = joueurs[partie.Case(c, r) <= 2 ? partie.Case(c, r) : 0];
+            if (!(e = voir("fill, top-left", c, r, x0 + 2, y0 + 2, plateau)).isEmpty()
+                || !(e = voir("fill, bottom-right", c, r, x0 + T - 2, y0 + T - 2, plateau)).isEmpty()
+                || !(e = voir("seam on the right", c, r, x0 + T - 1, y0 + T / 2, fond)).isEmpty()
+                || !(e = voir("seam below", c, r, x0 + T / 2, y0 + T - 1, fond)).isEmpty()
+                || !(e = voir("left grid line", c, r, x0, y0 + T / 2, plateau)).isEmpty()
+                || !(e = voir("top grid line", c, r, x0 + T / 2, y0, plateau)).isEmpty()
+                || !(e = voir("disc", c, r, x0 + T / 2, y0 + T / 2, disque)).isEmpty())
+                return e;
+        }
+    }
+    const int k = partie.Gagnant != 0 ? partie.Gagnant : (partie.NumCoup & 1) + 1;
+    const QRgb numero = joueurs[k];
+    const QRgb autre = joueurs[3 - k];
+    for (int n = 1; n <= NbColonnes; ++n) {
+        int siens = 0;
+        int autres = 0;
+        for (int y = qMax(0, g.H - T); y < g.H; ++y)
+            for (int x = g.G + (n - 1) * T; x < g.G + n * T; ++x) {
+                const QRgb p = image.pixel(g.Fenetre(x, y));
+                siens += ProcheDe(p, numero);
+                autres += ProcheDe(p, autre);
+            }
+        if (siens < 2 || autres > 0)
+            return QStringLiteral("number %1: %2 pixels of %3 and %4 of %5 above the column")
+                .arg(n).arg(siens).arg(Hex(numero)).arg(autres).arg(Hex(autre));
+    }
+    return QString();
+}
+
+// Without a game the client area shows the background alone, up to the
+// status bar.
+QString FondSeul(const QImage& image, const TGeometrie& g)
+{
+    const QRgb fond = Rgb(CouleurFond);
+    for (int y = 0; y < g.hauteur - 19; y += 3)
+        for (int x = 0; x < g.largeur; x += 3)
+            if ((image.pixel(g.Fenetre(x, y)) & 0xFFFFFF) != (fond & 0xFFFFFF))
+                return QStringLiteral("client (%1,%2) is %3, not the background")
+                    .arg(x).arg(y).arg(Hex(image.pixel(g.Fenetre(x, y))));
+    return QString();
+}
+
+QString PremiereDifference(const QByteArray& vu, const QByteArray& attendu)
+{
+    if (vu == attendu)
+        return QString();
+    const qsizetype n = qMin(vu.size(), attendu.size());
+    qsizetype i = 0;
+    while (i < n && vu[i] == attendu[i])
+        ++i;
+    return QStringLiteral("%1 bytes instead of %2; first difference at offset %3")
+        .arg(vu.size()).arg(attendu.size()).arg(i);
+}
+
+QByteArray Lire(const QString& chemin)
+{
+    QFile f(chemin);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+bool Ecrire(const QString& chemin, const QByteArray& contenu)
+{
+    QDir().mkpath(QFileInfo(chemin).path());
+    QFile f(chemin);
+    return f.open(QIODevice::WriteOnly) && f.write(contenu) == contenu.size();
+}
+
+} // namespace
+
+class TestE2e : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir atelier;
+    TEcranVirtuel ecran;
+    QString xdotool;
+    QString capture;
+    QString exe;
+    // What one scenario started; ended in cleanup() if still there.
+    std::vector<std::unique_ptr<QProcess>> lances;
+    QList<qint64> pidsTrouves;
+    // Captions seen and expected, compared at the end of a scenario so that
+    // a wrong caption does not hide the rest.
+    QList<std::pair<QString, QString>> titres;
+    std::unique_ptr<QTemporaryDir> bac;
+
+    // A player's session: a home of its own, the display, no desktop named.
+    QProcessEnvironment Environnement(bool dossiersXdg) const
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const char* v : {"WAYLAND_DISPLAY", "XAUTHORITY", "XDG_CURRENT_DESKTOP", "XDG_SESSION_DESKTOP",
+                              "DESKTOP_SESSION", "KDE_FULL_SESSION", "GNOME_DESKTOP_SESSION_ID", "XDG_MENU_PREFIX",
+                              "XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "QT_QPA_PLATFORMTHEME",
+                              "QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS", "QT_AUTO_SCREEN_SCALE_FACTOR"})
+            env.remove(QString::fromLatin1(v));
+        const QString maison = bac->filePath(QStringLiteral("maison"));
+        QDir().mkpath(maison + QStringLiteral("/run"));
+        QFile::setPermissions(maison + QStringLiteral("/run"),
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        env.insert(QStringLiteral("HOME"), maison);
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), maison + QStringLiteral("/run"));
+        env.insert(QStringLiteral("DISPLAY"), ecran.Display());
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        if (dossiersXdg) {
+            env.insert(QStringLiteral("XDG_DATA_HOME"), bac->filePath(QStringLiteral("donnees")));
+            env.insert(QStringLiteral("XDG_CONFIG_HOME"), bac->filePath(QStringLiteral("config")));
+        }
+        return env;
+    }
+
+    QString X(const QStringList& arguments, bool* ok = nullptr)
+    {
+        const TResultat r = Executer(xdotool, arguments, Environnement(false));
+        if (ok)
+            *ok = r.code == 0;
+        return r.sortie;
+    }
+
+    // The program's own copy in a folder of its own, with the test's colours.
+    QString Installer(const QString& dossier)
+    {
+        const QString copie = QDir(dossier).filePath(QStringLiteral("VTL"));
+        QDir().mkpath(dossier);
+        if (!QFile::copy(exe, copie))
+            return QString();
+        QFile::setPermissions(copie, QFile::permissions(exe));
+        Ecrire(QDir(dossier).filePath(QStringLiteral("VTL.ini")), IniTest);
+        return copie;
+    }
+
+    QProcess* Lancer(const QString& programme, const QStringList& arguments, const QProcessEnvironment& env)
+    {
+        auto p = std::make_unique<QProcess>();
+        LierAuTest(*p);
+        p->setProcessEnvironment(env);
+        p->setWorkingDirectory(QFileInfo(programme).path());
+        p->setStandardOutputFile(bac->filePath(QStringLiteral("sortie-%1.txt").arg(lances.size())));
+        p->setStandardErrorFile(bac->filePath(QStringLiteral("erreurs-%1.txt").arg(lances.size())));
+        p->start(programme, arguments);
+        p->waitForStarted(Delai);
+        lances.push_back(std::move(p));
+        return lances.back().get();
+    }
+
+    QString Journal(int i) const
+    {
+        return QString::fromLocal8Bit(Lire(bac->filePath(QStringLiteral("erreurs-%1.txt").arg(i))));
+    }
+
+    TFenetreX Decrire(const QString& id)
+    {
+        TFenetreX f{id, {}, {}};
+        bool ok = false;
+        f.nom = X({QStringLiteral("getwindowname"), id}, &ok);
+        const QString geo = X({QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), id});
+        QHash<QString, int> v;
+        for (const QString& ligne : geo.split(QLatin1Char('\n'))) {
+            const qsizetype egal = ligne.indexOf(QLatin1Char('='));
+            if (egal > 0)
+                v.insert(ligne.left(egal), ligne.mid(egal + 1).toInt());
+        }
+        if (ok && v.contains(QStringLiteral("WIDTH")))
+            f.cadre = QRect(v.value(QStringLiteral("X")), v.value(QStringLiteral("Y")), v.value(QStringLiteral("WIDTH")),
+                            v.value(QStringLiteral("HEIGHT")));
+        return f;
+    }
+
+    // The visible windows of a process.
+    QList<TFenetreX> Fenetres(qint64 pid)
+    {
+        QList<TFenetreX> liste;
+        const QString ids =
+            X({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"), QString::number(pid)});
+        for (const QString& id : ids.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+            const TFenetreX f = Decrire(id.trimmed());
+            if (f.cadre.isValid())
+                liste << f;
+        }
+        return liste;
+    }
+
+    // Every visible window of the screen, for a failure's message.
+    QString Inventaire()
+    {
+        QStringList noms;
+        const QString ids = X({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+                               QStringLiteral(".")});
+        for (const QString& id : ids.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+            const TFenetreX f = Decrire(id.trimmed());
+            noms << QStringLiteral("\"%1\" %2x%3").arg(f.nom).arg(f.cadre.width()).arg(f.cadre.height());
+        }
+        return noms.join(QLatin1String(", "));
+    }
+
+    static bool EstPrincipale(const TFenetreX& f)
+    {
+        return f.nom.startsWith(Titre) && f.cadre.width() >= 300 && f.cadre.height() >= 350;
+    }
+
+    // The main window once it is the process's only visible window: a box
+    // shown at start-up would come first and fail this.
+    bool AttendrePrincipale(qint64 pid, TFenetreX& principale)
+    {
+        QList<TFenetreX> vues;
+        const bool ok = Attendre([&] {
+            vues = Fenetres(pid);
+            return !vues.isEmpty();
+        });
+        if (!ok || vues.size() != 1 || !EstPrincipale(vues.first())) {
+            for (const TFenetreX& f : vues)
+                qWarning("window %s \"%s\" %dx%d", qPrintable(f.id), qPrintable(f.nom), f.cadre.width(),
+                         f.cadre.height());
+            return false;
+        }
+        principale = vues.first();
+        return true;
+    }
+
+    // A window of the process other than the main one (a box, a dialog, a menu).
+    bool AttendreAutre(qint64 pid, const TFenetreX& principale, TFenetreX& autre)
+    {
+        return Attendre([&] {
+            for (const TFenetreX& f : Fenetres(pid))
+                if (f.id != principale.id) {
+                    autre = f;
+                    return true;
+                }
+            return false;
+        });
+    }
+
+    bool AttendreSeule(qint64 pid, const TFenetreX& principale)
+    {
+        return Attendre([&] {
+            const QList<TFenetreX> vues = Fenetres(pid);
+            return vues.size() == 1 && vues.first().id == principale.id;
+        });
+    }
+
+    QImage Capture()
+    {
+        const QString png = bac->filePath(QStringLiteral("ecran.png"));
+        QFile::remove(png);
+        const TResultat r = Executer(capture, {png}, Environnement(false));
+        if (r.code != 0)
+            qWarning("capture_ecran: %s", qPrintable(r.erreurs));
+        return QImage(png).convertToFormat(QImage::Format_RGB32);
+    }
+
+    QImage Capture(const TFenetreX& f) { return Capture().copy(f.cadre); }
+
+    // The menu bar ends where the background starts; the rest follows.
+    bool Mesurer(const TFenetreX& f, TGeometrie& g)
+    {
+        const QImage image = Capture(f);
+        if (image.isNull())
+            return false;
+        const QRgb fond = Rgb(CouleurFond) & 0xFFFFFF;
+        int y = 0;
+        while (y < 80
+               && ((image.pixel(2, y) & 0xFFFFFF) != fond || (image.pixel(image.width() - 3, y) & 0xFFFFFF) != fond))
+            ++y;
+        if (y < 5 || y >= 80)
+            return false;
+        g.menu = y;
+        g.largeur = image.width();
+        g.hauteur = image.height() - y;
+        g.T = qMin(g.largeur, g.hauteur) / 9;
+        g.G = (g.largeur - 7 * g.T) / 2;
+        g.H = (g.hauteur - 6 * g.T) / 2;
+        return true;
+    }
+
+    // Waits until the screen shows the game; fails with the last difference.
+    bool AttendreEcran(const TFenetreX& f, const TGeometrie& g, const TTetralune& partie, QString& ecart)
+    {
+        return Attendre([&] {
+            ecart = Ecarts(Capture(f), g, partie);
+            return ecart.isEmpty();
+        });
+    }
+
+    void Focaliser(const TFenetreX& f) { X({QStringLiteral("windowfocus"), QStringLiteral("--sync"), f.id}); }
+
+    void Touche(const TFenetreX& f, const QString& touche)
+    {
+        Focaliser(f);
+        X({QStringLiteral("key"), touche});
+    }
+
+    void Cliquer(const TFenetreX& f, QPoint point, int bouton)
+    {
+        X({QStringLiteral("mousemove"), QStringLiteral("--window"), f.id, QString::number(point.x()),
+           QString::number(point.y())});
+        X({QStringLiteral("click"), QString::number(bouton)});
+    }
+
+    // Column c through the right-click menu, by its keyboard.
+    bool ChoisirDansLeMenu(qint64 pid, const TFenetreX& f, const TGeometrie& g, int c)
+    {
+        Cliquer(f, g.CentreCase(4, 3), 3);
+        TFenetreX menu;
+        if (!AttendreAutre(pid, f, menu))
+            return false;
+        QStringList touches{QStringLiteral("key")};
+        for (int i = 0; i < c; ++i)
+            touches << QStringLiteral("Down");
+        touches << QStringLiteral("Return");
+        X(touches);
+        return AttendreSeule(pid, f);
+    }
+
+    void NoterTitre(const QString& vu, const QString& attendu) { titres.append({vu, attendu}); }
+
+    void ComparerTitres()
+    {
+        for (const auto& [vu, attendu] : std::as_const(titres))
+            QCOMPARE(vu, attendu);
+    }
+
+    bool AttendreFichier(const QString& chemin, const QByteArray& attendu, QString& ecart)
+    {
+        return Attendre([&] {
+            ecart = PremiereDifference(Lire(chemin), attendu);
+            return ecart.isEmpty();
+        });
+    }
+
+private slots:
+    void initTestCase()
+    {
+#ifndef Q_OS_LINUX
+        QSKIP("the real-display tests run on Linux with Xvfb");
+#endif
+        const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
+        xdotool = QStandardPaths::findExecutable(QStringLiteral("xdotool"));
+        if (xvfb.isEmpty() || xdotool.isEmpty())
+            QSKIP("Xvfb or xdotool is not installed (scripts/setup installs both)");
+        exe = qEnvironmentVariable("VTL_EXE");
+        capture = qEnvironmentVariable("VTL_CAPTURE");
+        QVERIFY2(QFileInfo(exe).isExecutable(), "VTL_EXE must name the built program");
+        QVERIFY2(QFileInfo(capture).isExecutable(), "VTL_CAPTURE must name the screenshot helper");
+        QVERIFY(atelier.isValid());
+        const QString erreur = ecran.Demarrer(xvfb, atelier.filePath(QStringLiteral("xvfb.txt")));
+        QVERIFY2(erreur.isEmpty(), qPrintable(erreur));
+    }
+
+    void cleanupTestCase() { ecran.Arreter(); }
+
+    void init()
+    {
+        bac = std::make_unique<QTemporaryDir>();
+        QVERIFY(bac->isValid());
+    }
+
+    void cleanup()
+    {
+        for (auto& p : lances)
+            if (p->state() != QProcess::NotRunning) {
+                p->kill();
+                p->waitForFinished();
+            }
+        lances.clear();
+#ifdef Q_OS_LINUX
+        for (const qint64 pid : pidsTrouves)
+            ::kill(pid_t(pid), SIGKILL);
+#endif
+        pidsTrouves.clear();
+        titres.clear();
+        if (QTest::currentTestFailed()) {
+            bac->setAutoRemove(false);
+            qWarning("kept for a look: %s", qPrintable(bac->path()));
+        }
+        bac.reset();
+    }
+
+    // Keys, clicks and the right-click menu play; undo, redo and a new move
+    // branch off; the saved file holds exactly that history.  The screen
+    // shows every step as the geometry predicts it.
+    void partieJoueeDefaiteRefaiteEnregistree()
+    {
+        const QString copie = Installer(bac->filePath(QStringLiteral("jeu")));
+        QVERIFY(!copie.isEmpty());
+        const QString nom = bac->filePath(QStringLiteral("partie.vtl"));
+        TPartieAttendue attendue;
+        QVERIFY(attendue.t.Sauvegarder(nom));
+
+        QProcess* vtl = Lancer(copie, {nom}, Environnement(true));
+        TFenetreX f;
+        QVERIFY2(AttendrePrincipale(vtl->processId(), f), qPrintable(Journal(0)));
+        NoterTitre(f.nom, QStringLiteral("%1 [%2]").arg(Titre, nom));
+        TGeometrie g;
+        QVERIFY2(Mesurer(f, g), "the menu bar's bottom was not found");
+        QString ecart;
+        QVERIFY2(AttendreEcran(f, g, attendue.t, ecart), qPrintable(ecart));
+
+        struct Geste
+        {
+            enum { Touche, Clic, Menu, Defaire, Refaire } sorte;
+            int colonne;
+        };
+        const Geste gestes[] = {
+            {Geste::Touche, 4}, {Geste::Clic, 3},  {Geste::Menu, 5},    {Geste::Touche, 4},
+            {Geste::Clic, 4},   {Geste::Defaire, 0}, {Geste::Defaire, 0}, {Geste::Defaire, 0},
+            {Geste::Refaire, 0}, {Geste::Touche, 6},
+        };
+        for (const Geste& geste : gestes) {
+            switch (geste.sorte) {
+            case Geste::Touche:
+                Touche(f, QString::number(geste.colonne));
+                break;
+            case Geste::Clic:
+                Cliquer(f, g.CentreCase(geste.colonne, 4), 1);
+                break;
+            case Geste::Menu:
+                QVERIFY2(ChoisirDansLeMenu(vtl->processId(), f, g, geste.colonne), "the right-click menu");
+                break;
+            case Geste::Defaire:
+                Touche(f, QStringLiteral("ctrl+z"));
+                break;
+            case Geste::Refaire:
+                Touche(f, QStringLiteral("ctrl+y"));
+                break;
+            }
+            if (geste.sorte == Geste::Defaire)
+                attendue.Defaire();
+            else if (geste.sorte == Geste::Refaire)
+                attendue.Refaire();
+            else
+                attendue.Jouer(geste.colonne);
+            QVERIFY2(AttendreEcran(f, g, attendue.t, ecart),
+                     qPrintable(QStringLiteral("move %1: %2").arg(attendue.t.NumCoup).arg(ecart)));
+        }
+        // The branch left the abandoned fifth grid above the current move.
+        QCOMPARE(int(attendue.t.NumCoup), 4);
+        QCOMPARE(int(attendue.t.NumCoupMax), 5);
+
+        // Named on the command line: Ctrl+E writes at once.
+        Touche(f, QStringLiteral("ctrl+e"));
+        QVERIFY2(AttendreFichier(nom, attendue.t.VersOctets(), ecart), qPrintable(ecart));
+
+        // A game under way: the question, answered "Oui" by its access key.
+        Touche(f, QStringLiteral("ctrl+q"));
+        TFenetreX question;
+        QVERIFY2(AttendreAutre(vtl->processId(), f, question), "no close question");
+        NoterTitre(question.nom, QStringLiteral("Confirmation"));
+        Touche(question, QStringLiteral("alt+o"));
+        QVERIFY2(vtl->waitForFinished(Delai), "still running after \"Oui\"");
+        QCOMPARE(vtl->exitStatus(), QProcess::NormalExit);
+        QCOMPARE(vtl->exitCode(), 0);
+        ComparerTitres();
+    }
+
+    // A win blinks on screen; the save dialog writes the won game with its
+    // line whatever the blink shows; "Non" keeps the program, a new game
+    // closes without a question.
+    void victoireClignoteEtEnregistreeParLeDialogue()
+    {
+        const QString copie = Installer(bac->filePath(QStringLiteral("jeu")));
+        QVERIFY(!copie.isEmpty());
+        QProcess* vtl = Lancer(copie, {}, Environnement(true));
+        TFenetreX f;
+        QVERIFY2(AttendrePrincipale(vtl->processId(), f), qPrintable(Journal(0)));
+        NoterTitre(f.nom, Titre);
+        TGeometrie g;
+        QVERIFY2(Mesurer(f, g), "the menu bar's bottom was not found");
+        const QString vide = FondSeul(Capture(f), g);
+        QVERIFY2(vide.isEmpty(), qPrintable(vide));
+
+        TPartieAttendue attendue;
+        QString ecart;
+        Touche(f, QStringLiteral("ctrl+n"));
+        QVERIFY2(AttendreEcran(f, g, attendue.t, ecart), qPrintable(ecart));
+        for (const int c : {1, 2, 1, 2, 1, 2}) {
+            Touche(f, QString::number(c));
+            attendue.Jouer(c);
+            QVERIFY2(AttendreEcran(f, g, attendue.t, ecart), qPrintable(ecart));
+        }
+        Touche(f, QStringLiteral("1"));
+        attendue.Jouer(1);
+        QCOMPARE(int(attendue.t.Gagnant), 1);
+        TTetralune cachee = attendue.t;
+        for (int r = 1; r <= 4; ++r)
+            cachee.Case(1, r) = 0;
+
+        // Every screenshot shows the line or its holes, and two taken half a
+        // second apart differ there.
+        auto phase = [&](const QImage& image) {
+            if (Ecarts(image, g, attendue.t).isEmpty())
+                return 1;
+            if (Ecarts(image, g, cachee).isEmpty())
+                return 0;
+            return -1;
+        };
+        QVERIFY2(Attendre([&] { return phase(Capture(f)) >= 0; }), qPrintable(Ecarts(Capture(f), g, attendue.t)));
+        bool clignote = false;
+        for (int essai = 0; essai < 4 && !clignote; ++essai) {
+            const int avant = phase(Capture(f));
+            QTest::qWait(500);
+            const int apres = phase(Capture(f));
+            QVERIFY2(avant >= 0 && apres >= 0, "a screenshot showed neither the line nor its holes");
+            clignote = avant != apres;
+        }
+        QVERIFY2(clignote, "the winning line does not blink");
+
+        // No name yet: Ctrl+E asks for one in the real save dialog.
+        Touche(f, QStringLiteral("ctrl+e"));
+        TFenetreX dialogue;
+        QVERIFY2(AttendreAutre(vtl->processId(), f, dialogue), "no save dialog");
+        NoterTitre(dialogue.nom, QStringLiteral("Spécifiez un nom à votre partie de sauvegarde"));
+        const QString nom = bac->filePath(QStringLiteral("gagnee.vtl"));
+        Focaliser(dialogue);
+        X({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("5"), nom});
+        X({QStringLiteral("key"), QStringLiteral("Return")});
+        QVERIFY2(AttendreFichier(nom, attendue.t.VersOctets(), ecart), qPrintable(ecart));
+        QVERIFY(AttendreSeule(vtl->processId(), f));
+        NoterTitre(Decrire(f.id).nom, QStringLiteral("%1 [%2]").arg(Titre, nom));
+
+        // "Non": the program and the game stay.
+        Touche(f, QStringLiteral("ctrl+q"));
+        TFenetreX question;
+        QVERIFY2(AttendreAutre(vtl->processId(), f, question), "no close question");
+        NoterTitre(question.nom, QStringLiteral("Confirmation"));
+        Touche(question, QStringLiteral("alt+n"));
+        QVERIFY2(AttendreSeule(vtl->processId(), f), "the question stays after \"Non\"");
+        QTest::qWait(300);
+        QCOMPARE(vtl->state(), QProcess::Running);
+        QVERIFY(Attendre([&] { return phase(Capture(f)) >= 0; }));
+
+        // A new game at move 0 closes without a question.
+        Touche(f, QStringLiteral("ctrl+n"));
+        QVERIFY2(AttendreEcran(f, g, TTetralune(), ecart), qPrintable(ecart));
+        Touche(f, QStringLiteral("ctrl+q"));
+        QVERIFY2(vtl->waitForFinished(Delai), "a game at move 0 asked before closing");
+        QCOMPARE(vtl->exitCode(), 0);
+        ComparerTitres();
+    }
+
+    // After a start the desktop knows the saved games and opens one with
+    // the program, even from folders whose names hold blanks.
+    void partieOuverteParLeBureau()
+    {
+        const QString copie = Installer(bac->filePath(QStringLiteral("dossier du jeu")));
+        QVERIFY(!copie.isEmpty());
+        const QProcessEnvironment env = Environnement(true);
+        QProcess* vtl = Lancer(copie, {}, env);
+        TFenetreX f;
+        QVERIFY2(AttendrePrincipale(vtl->processId(), f), qPrintable(Journal(0)));
+        Touche(f, QStringLiteral("ctrl+q"));
+        QVERIFY(vtl->waitForFinished(Delai));
+
+        TPartieAttendue attendue;
+        for (const int c : {4, 4, 3, 5, 5})
+            attendue.Jouer(c);
+        const QString nom = bac->filePath(QStringLiteral("mes parties/partie 1.vtl"));
+        QDir().mkpath(QFileInfo(nom).path());
+        QVERIFY(attendue.t.Sauvegarder(nom));
+
+        QVERIFY2(!QStandardPaths::findExecutable(QStringLiteral("xdg-mime")).isEmpty(),
+                 "xdg-mime is not installed (scripts/setup installs xdg-utils)");
+        // The MIME database is rebuilt in the background after the start.
+        TResultat type;
+        Attendre([&] {
+            type = Executer(QStringLiteral("xdg-mime"), {QStringLiteral("query"), QStringLiteral("filetype"), nom}, env);
+            return type.sortie == QLatin1String("application/x-vtl");
+        });
+        QVERIFY2(type.sortie == QLatin1String("application/x-vtl"),
+                 qPrintable(QStringLiteral("xdg-mime names \"%1\" (%2); outside a desktop it reads the MIME "
+                                           "database through mimetype, from libfile-mimeinfo-perl")
+                                .arg(type.sortie, type.erreurs)));
+        const TResultat defaut = Executer(
+            QStringLiteral("xdg-mime"), {QStringLiteral("query"), QStringLiteral("default"), QStringLiteral("application/x-vtl")},
+            env);
+        QCOMPARE(defaut.sortie, QStringLiteral("valdrecs-tetralune.desktop"));
+
+        const QString gio = QStandardPaths::findExecutable(QStringLiteral("gio"));
+        QVERIFY2(!gio.isEmpty(), "gio is not installed (scripts/setup installs it)");
+        // gio reads the database's cache, which may come a moment later.
+        QVERIFY2(Attendre([&] {
+                     return Executer(gio, {QStringLiteral("info"), QStringLiteral("-a"),
+                                           QStringLiteral("standard::content-type"), nom},
+                                     env)
+                         .sortie.contains(QLatin1String("standard::content-type: application/x-vtl"));
+                 }),
+                 "gio does not know the saved game's type");
+        const TResultat ouvert = Executer(gio, {QStringLiteral("open"), nom}, env);
+        QVERIFY2(ouvert.code == 0, qPrintable(ouvert.erreurs));
+
+        // The program's window, with the game on the board.
+        const QString titre = QStringLiteral("%1 [%2]").arg(Titre, nom);
+        QString id;
+        QVERIFY2(Attendre([&] {
+                     const QString ids = X({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                            QStringLiteral("--name"), QStringLiteral("^Valdrec's Tetralune \\[")});
+                     id = ids.section(QLatin1Char('\n'), 0, 0).trimmed();
+                     return !id.isEmpty();
+                 }),
+                 qPrintable(QStringLiteral("the desktop did not start the program; windows: ") + Inventaire()));
+        bool ok = false;
+        const qint64 pid = X({QStringLiteral("getwindowpid"), id}, &ok).toLongLong();
+        QVERIFY(ok && pid > 0);
+        pidsTrouves << pid;
+        f = Decrire(id);
+        NoterTitre(f.nom, titre);
+        TGeometrie g;
+        QVERIFY(Mesurer(f, g));
+        QString ecart;
+        QVERIFY2(AttendreEcran(f, g, attendue.t, ecart), qPrintable(ecart));
+        QCOMPARE(QFileInfo(QStringLiteral("/proc/%1/exe").arg(pid)).canonicalFilePath(),
+                 QFileInfo(copie).canonicalFilePath());
+        ComparerTitres();
+    }
+
+    // The per-user install: the command starts the program with no box, its
+    // colours file is written beside it; uninstalling leaves nothing behind.
+    void installationPersonnelle()
+    {
+        const QString source = qEnvironmentVariable("VTL_SOURCE_DIR");
+        const QString construction = QFileInfo(exe).path();
+        QVERIFY(QFileInfo::exists(source + QStringLiteral("/scripts/install")));
+        const QProcessEnvironment env = Environnement(false);
+        const QString maison = env.value(QStringLiteral("HOME"));
+        // A choice of the user's own, which uninstalling must keep.
+        const QString liste = maison + QStringLiteral("/.config/mimeapps.list");
+        QVERIFY(Ecrire(liste, "[Default Applications]\ntext/plain=mon-editeur.desktop\n"));
+
+        const TResultat installe =
+            Executer(QStringLiteral("sh"), {source + QStringLiteral("/scripts/install"), construction}, env, 120000);
+        QVERIFY2(installe.code == 0, qPrintable(installe.sortie + installe.erreurs));
+        const QString prefixe = maison + QStringLiteral("/.local/share/valdrecs-tetralune");
+        const QString commande = maison + QStringLiteral("/.local/bin/vtl");
+        QVERIFY(QFileInfo(commande).isExecutable());
+        QCOMPARE(QFileInfo(commande).canonicalFilePath(), QFileInfo(prefixe + QStringLiteral("/bin/VTL")).canonicalFilePath());
+
+        QProcess* vtl = Lancer(commande, {}, env);
+        TFenetreX f;
+        QVERIFY2(AttendrePrincipale(vtl->processId(), f), qPrintable(Journal(0)));
+        NoterTitre(f.nom, Titre);
+        QVERIFY(Lire(prefixe + QStringLiteral("/bin/VTL.ini")).contains("Plateau=16711680"));
+        const QByteArray entree =
+            Lire(maison + QStringLiteral("/.local/share/applications/valdrecs-tetralune.desktop"));
+        QVERIFY2(entree.contains(QFile::encodeName(QFileInfo(prefixe + QStringLiteral("/bin/VTL")).canonicalFilePath())),
+                 entree.constData());
+        Touche(f, QStringLiteral("ctrl+q"));
+        QVERIFY(vtl->waitForFinished(Delai));
+
+        const TResultat desinstalle =
+            Executer(QStringLiteral("sh"), {source + QStringLiteral("/scripts/uninstall")}, env, 60000);
+        QVERIFY2(desinstalle.code == 0, qPrintable(desinstalle.sortie + desinstalle.erreurs));
+        QVERIFY(!QFileInfo::exists(prefixe));
+        QVERIFY(!QFileInfo(commande).isSymLink() && !QFileInfo::exists(commande));
+        QCOMPARE(Lire(liste), QByteArray("[Default Applications]\ntext/plain=mon-editeur.desktop\n"));
+        // Nothing under the home names the program or its file type any more.
+        QStringList restes;
+        std::function<void(const QString&)> parcourir = [&](const QString& dossier) {
+            for (const QFileInfo& i : QDir(dossier).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden)) {
+                if (i.isDir() && !i.isSymLink()) {
+                    parcourir(i.filePath());
+                    continue;
+                }
+                const QByteArray contenu = i.isSymLink() ? QFile::encodeName(i.symLinkTarget()) : Lire(i.filePath());
+                if (i.fileName().contains(QLatin1String("valdrecs-tetralune")) || contenu.contains("valdrecs-tetralune")
+                    || contenu.contains("application/x-vtl"))
+                    restes << i.filePath();
+            }
+        };
+        parcourir(maison);
+        QVERIFY2(restes.isEmpty(), qPrintable(restes.join(QLatin1Char('\n'))));
+        ComparerTitres();
+    }
+};
+
+QTEST_GUILESS_MAIN(TestE2e)
+#include "tst_e2e.moc"

@@ -26,7 +26,6 @@ int main(int argc, char* argv[])
 #endif
     TApplicationVTL application(argc, argv);
     application.setApplicationName(QString::fromUtf8(TitreProduit));
-    application.setApplicationDisplayName(QString::fromUtf8(TitreProduit));
     // Lets the desktop match the window with the entry that the registration writes.
     QGuiApplication::setDesktopFileName(QString::fromLatin1(IdentifiantBureau));
     QApplication::setWindowIcon(IconeProgramme());

@@ -9,6 +9,8 @@
 #include <QFileInfo>
 #include <QList>
 #include <QProcess>
+
+#include <algorithm>
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <QStringList>
@@ -47,10 +49,20 @@ QStringList DossiersXdg(const char* variable, const QStringList& defaut)
     return dossiers.isEmpty() ? defaut : dossiers;
 }
 
-// One Exec argument: between double quotes, with ", `, $ and \ escaped by a
-// backslash, and % doubled so that it is no field code.
+// One Exec argument: as it stands when it holds none of the reserved
+// characters (simple launchers take quotes literally), else between double
+// quotes, with ", `, $ and \ escaped by a backslash; % is always doubled so
+// that it is no field code.
 QString ArgumentExec(const QString& argument)
 {
+    static const QString reserves = QStringLiteral(" \t\n\"'\\><~|&;$*?#()`");
+    const bool simple = !argument.isEmpty()
+                        && std::none_of(argument.begin(), argument.end(),
+                                        [](QChar c) { return reserves.contains(c); });
+    if (simple) {
+        QString r = argument;
+        return r.replace(QLatin1Char('%'), QLatin1String("%%"));
+    }
     QString r(QLatin1Char('"'));
     for (const QChar c : argument) {
         if (c == u'"' || c == u'`' || c == u'$' || c == u'\\')

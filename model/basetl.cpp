@@ -70,8 +70,19 @@ quint8 TTetralune::TesteAlignement(quint8 colonne, quint8 ligne)
 
 bool TTetralune::ColonneJouable(int colonne) const
 {
-    return Gagnant == 0 && colonne >= 1 && colonne <= NbColonnes && NumCoup < NbCoupsMax
-           && Case(colonne, NbLignes) == 0;
+    if (Gagnant != 0 || colonne < 1 || colonne > NbColonnes || NumCoup >= NbCoupsMax || Case(colonne, NbLignes) != 0)
+        return false;
+    // A loaded game need not follow from play: the move into grid 42 must
+    // fill its top row, or grid 42 would leave a move open and the game
+    // could no longer be saved and opened again.
+    if (NumCoup == NbCoupsMax - 1) {
+        if (Case(colonne, NbLignes - 1) == 0)
+            return false;
+        for (int c = 1; c <= NbColonnes; ++c)
+            if (c != colonne && Case(c, NbLignes) == 0)
+                return false;
+    }
+    return true;
 }
 
 // Header layout: EnTete 4, NumCoup 1, NumCoupMax 1, NbArriere 4, NbAvant 4,

@@ -54,7 +54,8 @@ public:
     quint8 Case(int colonne, int ligne) const { return Cellule(NumCoup, colonne, ligne); }
     quint8& Case(int colonne, int ligne) { return Cellule(NumCoup, colonne, ligne); }
 
-    // True when column n (1..7) can take a disc in the current grid.
+    // True when column n (1..7) can take a disc in the current grid, and the
+    // move keeps the record within the limits of a saved game.
     bool ColonneJouable(int colonne) const;
 
     // The 1,822-byte image of a saved game, and its reverse.  Depuis()

@@ -298,6 +298,56 @@ private slots:
         QCOMPARE(fichier.Lire(), nouvelles);
     }
 
+    // A file within the limits loads as read, even when its grids follow no
+    // play; the move into grid 42 must then still leave a game that saves
+    // into a file that opens again.
+    void derniereGrilleDUnePartieOuverte_data()
+    {
+        QTest::addColumn<int>("ouvertes"); // columns with room left in grid 41
+        QTest::newRow("one open column") << 1;
+        QTest::newRow("three open columns") << 3;
+    }
+
+    void derniereGrilleDUnePartieOuverte()
+    {
+        QFETCH(int, ouvertes);
+        TTetralune p;
+        p.NumCoup = p.NumCoupMax = 41;
+        // Grid 41: columns 1 to 7 full but for the top cell of the first ones.
+        for (int c = 1; c <= NbColonnes; ++c)
+            for (int r = 1; r <= NbLignes; ++r)
+                p.Cellule(41, c, r) = (c > ouvertes || r < NbLignes) ? quint8(1 + (c + r) % 2) : 0;
+        // Keep any line of four out of it: a board where columns alternate in pairs.
+        for (int c = 1; c <= NbColonnes; ++c)
+            for (int r = 1; r <= NbLignes; ++r)
+                if (p.Cellule(41, c, r) != 0)
+                    p.Cellule(41, c, r) = quint8(1 + ((c - 1) / 2 + (r - 1) / 2 + r) % 2);
+        const QString chemin = Chemin(NomPartie);
+        QVERIFY(p.Sauvegarder(chemin));
+
+        w = std::make_unique<TFormMain>(QStringList{chemin});
+        w->show();
+        QVERIFY(Partie);
+        for (int c = 1; c <= NbColonnes; ++c)
+            Jouer(c);
+        // Whatever was played, the game saves and opens again as it stands.
+        const QByteArray joue = Partie->VersOctets();
+        if (Partie->NumCoup == 42) {
+            faux->fichiers.push_back(chemin);
+            w->MenuItemPartieEnregistrerSous->trigger();
+            QVERIFY(faux->messages.isEmpty());
+            faux->fichiers.push_back(chemin);
+            w->MenuItemPartieOuvrir->trigger();
+            QVERIFY2(faux->messages.isEmpty(), qPrintable(faux->messages.value(0).texte));
+            QVERIFY(Partie);
+            QCOMPARE(Partie->VersOctets(), joue);
+        }
+        // Every column was tried: none is offered that would not play.
+        for (int c = 1; c <= NbColonnes; ++c)
+            QVERIFY(!w->CommandeColonne(c)->isEnabled());
+        QCOMPARE(Partie->NumCoup, ouvertes == 1 ? 42 : 41);
+    }
+
     // A process that saves two games in turn is killed at random moments:
     // the file is always one of them, whole.
     void arretBrutalPendantLEnregistrement()

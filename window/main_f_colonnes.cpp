@@ -11,7 +11,7 @@ bool TFormMain::ChuteEnCours() const
 void TFormMain::ActualiserColonnes()
 {
     for (int n = 1; n <= NbColonnes; ++n)
-        CommandeColonne(n)->setEnabled(Partie && Partie->Gagnant == 0 && Partie->Case(n, NbLignes) == 0);
+        CommandeColonne(n)->setEnabled(Partie && Partie->ColonneJouable(n));
     if (ColonneSurvolee >= 1 && ColonneSurvolee <= NbColonnes && !CommandeColonne(ColonneSurvolee)->isEnabled()) {
         ColonneSurvolee = 0;
         DefinirCurseur(Qt::ForbiddenCursor);

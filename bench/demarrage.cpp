@@ -1,0 +1,288 @@
+// Start-up and idle measures on the X display in DISPLAY: the program
+// against a bare window of the same toolkit (the floor), started the same
+// way and watched the same way from outside.
+//
+// bench_demarrage VTL PLANCHER [runs [idle seconds]]
+//
+// Start-up is the wall time from the spawn to the window being viewable with
+// its middle row painted (the root is painted in a colour no program uses),
+// and the peak resident set a moment later.  The program runs from a copy
+// of its executable in a folder of its own, since it writes VTL.ini beside
+// it and registers its file type under XDG_DATA_HOME and XDG_CONFIG_HOME.
+#include "bench/ecran_x.h"
+#include "bench/processus.h"
+#include "bench/tableau.h"
+
+#include "model/basetl.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <string>
+#include <vector>
+
+using namespace Processus;
+
+namespace {
+
+constexpr uint32_t CouleurRacine = 0x13F7A5; // painted by none of the programs
+constexpr double Repos = 0.2;                // after the paint, before reading the memory
+constexpr double LimiteDemarrage = 30;
+
+struct TVariante
+{
+    std::string nom;
+    bool plancher = false;
+    bool partie = false;   // a saved game on the command line
+    bool premiere = false; // a fresh folder for every run
+};
+
+struct TDossier
+{
+    std::string racine, programme, donnees, config;
+};
+
+std::string Absolu(const char* chemin)
+{
+    return QFileInfo(QString::fromLocal8Bit(chemin)).absoluteFilePath().toStdString();
+}
+
+struct TMesure
+{
+    double secondes = 0;
+    long picKo = 0;
+};
+
+class TBanc
+{
+public:
+    TBanc(const char* vtl, const char* plancher) : Vtl(Absolu(vtl)), Plancher(Absolu(plancher)) {}
+
+    bool Preparer()
+    {
+        if (!Travail.isValid() || !Ecran.Ouvert()) {
+            std::fprintf(stderr, "bench_demarrage: no temporary folder or no X display\n");
+            return false;
+        }
+        Ecran.PeindreRacine(CouleurRacine);
+        Partie = Travail.filePath(QStringLiteral("presque-gagnee.vtl")).toStdString();
+        if (!PartiePresqueGagnee().Sauvegarder(QString::fromStdString(Partie))) {
+            std::fprintf(stderr, "bench_demarrage: cannot write %s\n", Partie.c_str());
+            return false;
+        }
+        Repete = NouveauDossier("repete");
+        return !Repete.programme.empty();
+    }
+
+    // A folder with its own copy of the program and its own XDG folders.
+    TDossier NouveauDossier(const std::string& nom)
+    {
+        TDossier d;
+        const QString racine = Travail.filePath(QString::fromStdString(nom));
+        QDir().mkpath(racine + QStringLiteral("/donnees"));
+        QDir().mkpath(racine + QStringLiteral("/config"));
+        const QString copie = racine + QStringLiteral("/VTL");
+        if (!QFile::copy(QString::fromStdString(Vtl), copie))
+            return d;
+        d.racine = racine.toStdString();
+        d.programme = copie.toStdString();
+        d.donnees = d.racine + "/donnees";
+        d.config = d.racine + "/config";
+        return d;
+    }
+
+    // Starts the variant and returns its pid once its window is painted
+    // (-1 on failure), with the time that took.
+    int Demarrer(const TVariante& v, const TDossier& d, double& secondes, unsigned long& fenetre)
+    {
+        const std::vector<std::pair<std::string, std::string>> variables = {
+            {"QT_QPA_PLATFORM", "xcb"}, {"XDG_DATA_HOME", d.donnees}, {"XDG_CONFIG_HOME", d.config}};
+        std::vector<std::string> arguments;
+        if (v.partie)
+            arguments.push_back(Partie);
+        const double debut = Maintenant();
+        const int pid = Lancer(v.plancher ? Plancher : d.programme, arguments, d.racine, variables);
+        if (pid < 0) {
+            std::fprintf(stderr, "bench_demarrage: cannot start %s\n", v.nom.c_str());
+            return -1;
+        }
+        fenetre = 0;
+        while (Maintenant() - debut < LimiteDemarrage) {
+            if (!fenetre)
+                fenetre = Ecran.FenetreDe(pid);
+            if (fenetre && Ecran.Peinte(fenetre)) {
+                secondes = Maintenant() - debut;
+                return pid;
+            }
+            if (Termine(pid)) {
+                std::fprintf(stderr, "bench_demarrage: %s ended before painting\n", v.nom.c_str());
+                return -1;
+            }
+            Dormir(0.0005);
+        }
+        std::fprintf(stderr, "bench_demarrage: %s painted nothing in %g s\n", v.nom.c_str(), LimiteDemarrage);
+        Arreter(pid);
+        return -1;
+    }
+
+    bool Mesurer(const TVariante& v, int tour, TMesure& m)
+    {
+        TDossier d = Repete;
+        if (v.premiere && !v.plancher)
+            d = NouveauDossier(v.nom.substr(0, 1) + std::to_string(tour) + (v.partie ? "p" : "v"));
+        if (d.programme.empty()) {
+            std::fprintf(stderr, "bench_demarrage: cannot copy %s\n", Vtl.c_str());
+            return false;
+        }
+        unsigned long fenetre = 0;
+        const int pid = Demarrer(v, d, m.secondes, fenetre);
+        if (pid < 0)
+            return false;
+        Dormir(Repos);
+        m.picKo = PicMemoireKo(pid);
+        if (v.partie && Ecran.PixelsDeCouleur(fenetre, 0x0000FF) < 1000) {
+            std::fprintf(stderr, "bench_demarrage: %s shows no board\n", v.nom.c_str());
+            Arreter(pid);
+            return false;
+        }
+        Arreter(pid);
+        // The first start refreshes the desktop's caches in the background.
+        AttendreProcessusNommant(d.racine, 10);
+        return true;
+    }
+
+    // CPU used over some seconds by a started variant, after it has settled.
+    bool MesurerRepos(const TVariante& v, bool clignotement, double duree, double& cpu)
+    {
+        double secondes = 0;
+        unsigned long fenetre = 0;
+        const int pid = Demarrer(v, Repete, secondes, fenetre);
+        if (pid < 0)
+            return false;
+        Dormir(1);
+        bool ok = true;
+        if (clignotement) {
+            // The winning move: focus the window and press 4.
+            ok = Executer({"xdotool", "windowfocus", "--sync", std::to_string(fenetre), "key", "4"}) == 0;
+            Dormir(1);
+            // The picture must change every half second.
+            std::map<uint64_t, int> vues;
+            for (int i = 0; i < 5; ++i) {
+                ++vues[Ecran.Empreinte(fenetre)];
+                Dormir(0.3);
+            }
+            if (vues.size() < 2) {
+                std::fprintf(stderr, "bench_demarrage: the winning line does not blink\n");
+                ok = false;
+            }
+        }
+        const double avant = TempsCpu(pid);
+        Dormir(duree);
+        cpu = TempsCpu(pid) - avant;
+        Arreter(pid);
+        return ok;
+    }
+
+    std::string Vtl, Plancher, Partie;
+    QTemporaryDir Travail;
+    TEcranX Ecran;
+    TDossier Repete;
+
+private:
+    // Player 1 holds columns 1 to 3 of the bottom row, player 2 the row
+    // above: column 4 wins for player 1.
+    static TTetralune PartiePresqueGagnee()
+    {
+        TTetralune t;
+        for (int c : {1, 1, 2, 2, 3, 3}) {
+            t.NouveauCoup();
+            int r = 1;
+            while (t.Case(c, r) != 0)
+                ++r;
+            t.Case(c, r) = t.JoueurCourant();
+        }
+        return t;
+    }
+};
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: bench_demarrage VTL PLANCHER [runs [idle seconds]]\n");
+        return 2;
+    }
+    const int tours = argc > 3 ? std::atoi(argv[3]) : 10;
+    const double duree = argc > 4 ? std::atof(argv[4]) : 10;
+    TBanc banc(argv[1], argv[2]);
+    if (!banc.Preparer())
+        return 1;
+
+    const std::vector<TVariante> variantes = {
+        {"floor", true, false, false},
+        {"repeated start, no game", false, false, false},
+        {"repeated start, saved game", false, true, false},
+        {"first start, no game", false, false, true},
+        {"first start, saved game", false, true, true},
+    };
+    // The shared folder has been started before the first measure.
+    {
+        TMesure m;
+        if (!banc.Mesurer(variantes[2], 0, m))
+            return 1;
+    }
+
+    std::vector<std::vector<double>> temps(variantes.size()), memoire(variantes.size());
+    for (int tour = 0; tour < tours; ++tour)
+        for (size_t k = 0; k < variantes.size(); ++k) {
+            // Interleaved, and each round in another order.
+            const size_t i = (k + size_t(tour)) % variantes.size();
+            TMesure m;
+            if (!banc.Mesurer(variantes[i], tour, m))
+                return 1;
+            temps[i].push_back(m.secondes);
+            memoire[i].push_back(double(m.picKo));
+        }
+
+    const double tPlancher = Mediane(temps[0]);
+    const double mPlancher = Mediane(memoire[0]);
+    ImprimerLigne({Format("Start-up to first paint, floor (median of %d)", tours), Duree(tPlancher), "", "", "", ""});
+    for (size_t i = 1; i < variantes.size(); ++i) {
+        const double r = Mediane(temps[i]) / tPlancher;
+        ImprimerLigne({Format("Start-up to first paint, %s (median of %d)", variantes[i].nom.c_str(), tours),
+                       Duree(Mediane(temps[i])), Duree(tPlancher) + " floor", Format("%.2f", r), "≤ 1.15 × floor",
+                       OuiNon(r <= 1.15)});
+    }
+    ImprimerLigne({"Peak resident memory, floor", Format("%.1f MiB", mPlancher / 1024), "", "", "", ""});
+    for (size_t i = 1; i < variantes.size(); ++i) {
+        const double r = Mediane(memoire[i]) / mPlancher;
+        ImprimerLigne({Format("Peak resident memory, %s", variantes[i].nom.c_str()),
+                       Format("%.1f MiB", Mediane(memoire[i]) / 1024), Format("%.1f MiB floor", mPlancher / 1024),
+                       Format("%.2f", r), "≤ 1.15 × floor", OuiNon(r <= 1.15)});
+    }
+
+    double cpuPlancher = 0, cpuPartie = 0, cpuVide = 0, cpuClignote = 0;
+    if (!banc.MesurerRepos(variantes[0], false, duree, cpuPlancher)
+        || !banc.MesurerRepos(variantes[2], false, duree, cpuPartie)
+        || !banc.MesurerRepos(variantes[1], false, duree, cpuVide)
+        || !banc.MesurerRepos(variantes[2], true, duree, cpuClignote))
+        return 1;
+    const std::string sur = Format(" over %g s", duree);
+    ImprimerLigne({"Idle CPU, floor" + sur, Duree(cpuPlancher), "", "", "", ""});
+    for (const auto& [nom, cpu] : {std::pair{"saved game open", cpuPartie}, std::pair{"no game", cpuVide}}) {
+        const double ecart = cpu - cpuPlancher;
+        const bool atteint = ecart < 0.0005; // rounds to 0 ms
+        ImprimerLigne({std::string("Idle CPU, ") + nom + sur, Duree(cpu), Duree(cpuPlancher) + " floor",
+                       Format("%+.2f ms", ecart * 1e3), "0 ms beyond floor", OuiNon(atteint)});
+    }
+    const double part = cpuClignote / duree * 100;
+    ImprimerLigne({"CPU while the winning line blinks" + sur, Duree(cpuClignote), "one core",
+                   Format("%.3f %%", part), "well under 1 % (< 0.25 %)", OuiNon(part < 0.25)});
+    return 0;
+}

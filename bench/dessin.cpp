@@ -126,11 +126,14 @@ int main(int argc, char* argv[])
 
     for (QSize t : Tailles) {
         const std::string taille = Format("%d × %d", t.width(), t.height());
+        // A case that did not run (filtered out, or skipped with an error) reads 0.
         const double fond = m[Nom("Remplissage", t)];
         const double plateau = m[Nom("DessinerPlateau", t)];
         const double cas = m[Nom("DessinerCase", t)];
         const double numeros = m[Nom("DessinerNumeros", t)];
         const double tick = m[Nom("TimerChuteTimer", t)];
+        if (!fond || !plateau || !cas || !numeros || !tick)
+            continue; // filtered out
         const bool objectif = t == QSize(3840, 2160);
         ImprimerLigne({"Painting: plain fill of the client area, " + taille, Duree(fond), "", "", "", ""});
         ImprimerLigne({"Painting: full repaint (DessinerPlateau), " + taille, Duree(plateau), Duree(fond) + " fill",

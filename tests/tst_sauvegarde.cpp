@@ -362,7 +362,7 @@ private slots:
         chrono.start();
         for (int i = 0; i < 5; ++i)
             QVERIFY(PartieB().Sauvegarder(chemin));
-        const qint64 uneSauvegardeUs = qMax<qint64>(chrono.nsecsElapsed() / 5000, 50);
+        qint64 uneSauvegardeUs = qMax<qint64>(chrono.nsecsElapsed() / 5000, 50);
         QRandomGenerator alea = QRandomGenerator::securelySeeded();
         int vusA = 0, vusB = 0, restes = 0;
         for (int i = 0; i < arrets; ++i) {
@@ -373,6 +373,9 @@ private slots:
             while (!aide.canReadLine() && aide.state() == QProcess::Running)
                 aide.waitForReadyRead(100);
             QCOMPARE(aide.readLine(), QByteArray("pret\n"));
+            // Still one game only after a while: this machine saves slower than measured.
+            if (i >= 10 && (vusA == 0 || vusB == 0))
+                uneSauvegardeUs += uneSauvegardeUs / 2;
             QThread::usleep(alea.bounded(quint64(6 * uneSauvegardeUs + 1000)));
             aide.kill();
             QVERIFY(aide.waitForFinished(10000));

@@ -65,7 +65,8 @@ void Imprimer(const char* quoi, int n, double nominal, const std::vector<double>
     ImprimerLigne({Format("%s (%d): median", quoi, n), Duree((nominal + mediane) / 1e3),
                    Format("%g ms nominal", nominal), Format("%+.2f ms", mediane), "within 5 ms",
                    OuiNon(std::fabs(mediane) <= 5)});
-    ImprimerLigne({Format("%s (%d): worst deviation", quoi, n), Format("%.2f ms", pire), Format("%g ms nominal", nominal),
+    ImprimerLigne({Format("%s (%d): worst deviation", quoi, n), Format("%.2f ms", pire),
+                   Format("%g ms nominal", nominal),
                    "", "within 17 ms (one 60 Hz frame)", OuiNon(pire <= 17)});
 }
 
@@ -90,11 +91,13 @@ bool MesurerClignotement(TFormMain& f, int periodes, const char* periode, const 
         std::fprintf(stderr, "bench_animation: no win or no blink\n");
         return false;
     }
-    std::vector<double> ecarts;
+    // The line shows for a period before its first step, too.
+    std::vector<double> ecarts{ticks[0] - gagne - 500};
     for (size_t i = 1; i < ticks.size(); ++i)
         ecarts.push_back(ticks[i] - ticks[i - 1] - 500);
-    Imprimer(periode, periodes, 500, ecarts);
-    ImprimerLigne({premier, Duree((ticks[0] - gagne) / 1e3), "500 ms nominal", Format("%+.2f ms", ticks[0] - gagne - 500),
+    Imprimer(periode, periodes + 1, 500, ecarts);
+    ImprimerLigne({premier, Duree((ticks[0] - gagne) / 1e3), "500 ms nominal",
+                   Format("%+.2f ms", ticks[0] - gagne - 500),
                    "", ""});
     return true;
 }
@@ -134,12 +137,12 @@ int main(int argc, char* argv[])
     }
     Imprimer("Drop into an empty column, command to landing", chutes, 300, ecartsChute);
 
-    if (!MesurerClignotement(f, periodes, "Blink period", "Win to the first blink step"))
+    if (!MesurerClignotement(f, periodes, "Blink period, from the win on", "Win to the first blink step"))
         return 1;
     // A coarse timer may fire up to 5 % early: show what a precise one gives.
     if (f.TimerAlignement->timerType() != Qt::PreciseTimer) {
         f.TimerAlignement->setTimerType(Qt::PreciseTimer);
-        if (!MesurerClignotement(f, periodes, "Blink period, TimerAlignement made precise (proposed fix)",
+        if (!MesurerClignotement(f, periodes, "Blink period with a precise TimerAlignement (proposed fix)",
                                  "Win to the first blink step, precise timer"))
             return 1;
     }

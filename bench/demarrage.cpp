@@ -65,8 +65,12 @@ public:
 
     bool Preparer()
     {
-        if (!Travail.isValid() || !Ecran.Ouvert()) {
-            std::fprintf(stderr, "bench_demarrage: no temporary folder or no X display\n");
+        if (!Travail.isValid()) {
+            std::fprintf(stderr, "bench_demarrage: no temporary folder\n");
+            return false;
+        }
+        if (!Ecran.Ouvert()) {
+            std::fprintf(stderr, "bench_demarrage: cannot open the X display %s\n", qgetenv("DISPLAY").constData());
             return false;
         }
         Ecran.PeindreRacine(CouleurRacine);

@@ -4,6 +4,8 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <unistd.h>
+
 #include <vector>
 
 namespace {
@@ -49,7 +51,12 @@ struct TEcranX::XImageLue
 
 TEcranX::TEcranX()
 {
+    // A server just started may not take connections yet.
     Display* d = XOpenDisplay(nullptr);
+    for (int i = 0; !d && i < 50; ++i) {
+        usleep(100000);
+        d = XOpenDisplay(nullptr);
+    }
     if (!d)
         return;
     Affichage = d;

@@ -161,7 +161,8 @@ void TFormMain::DessinerCase(quint8 c, quint8 r)
         const QColor remplissage = v >= 1 && v <= 2 ? VersQColor(TabCouleurs[v]) : fond;
         // A copy is the same picture only where cells lie on whole device pixels.
         if (T > 2 && ImagePlateau.devicePixelRatio() == 1.0)
-            toile->drawImage(QPoint(x0 + 1, y0 + 1), ImageCase(T, plateau, fond, remplissage), QRect(1, 1, T - 2, T - 2));
+            toile->drawImage(QPoint(x0 + 1, y0 + 1), ImageCase(T, plateau, fond, remplissage),
+                             QRect(1, 1, T - 2, T - 2));
         else
             PeindreCase(*toile, x0, y0, T, plateau, fond, remplissage);
     }

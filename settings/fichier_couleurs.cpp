@@ -223,6 +223,7 @@ bool TFichierCouleurs::Ecrire(const TCouleurs& couleurs) const
     auto texte = TTexteIni::Charger(CheminFichier);
     if (!texte)
         return false;
+    const QByteArray avant = texte->Contenu();
     texte->Ecrire(Section, CleFond, QByteArray::number(qint32(couleurs.Fond)));
     texte->Ecrire(Section, ClePlateau, QByteArray::number(qint32(couleurs.Plateau)));
     texte->Ecrire(Section, CleJoueur1, QByteArray::number(qint32(couleurs.Joueur1)));
@@ -231,10 +232,13 @@ bool TFichierCouleurs::Ecrire(const TCouleurs& couleurs) const
     // Written beside the old file and renamed over it.  The explicit flush
     // matters: QSaveFile::commit (Qt 6.4) misses a write cut short by a full
     // disk in its final flush, and would put the truncated file in place.
+    const QByteArray contenu = texte->Contenu();
+    // A file that already holds these bytes is left alone: no cost at every start.
+    if (contenu == avant && QFileInfo(CheminFichier).isFile())
+        return true;
     QSaveFile fichier(CheminFichier);
     if (!fichier.open(QIODevice::WriteOnly))
         return false;
-    const QByteArray contenu = texte->Contenu();
     if (fichier.write(contenu) != contenu.size() || !fichier.flush())
         return false; // the new file is dropped, the old one stays
     return fichier.commit();

@@ -27,7 +27,9 @@ QIcon IconeProgramme()
 {
     ChargerIcones();
     QIcon icone;
-    for (const int taille : {16, 32, 48, 256})
+    // The large size is for the desktop's icon theme only: decoding it for the
+    // window would cost the start-up for nothing.
+    for (const int taille : {16, 32, 48})
         icone.addFile(QStringLiteral(":/icones/%1-%2.png").arg(QLatin1String(IdentifiantBureau)).arg(taille),
                       QSize(taille, taille));
     return icone;

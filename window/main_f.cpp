@@ -64,6 +64,8 @@ TFormMain::TFormMain(const QStringList& arguments, QWidget* parent)
     TimerAlignement = new QTimer(this);
     TimerAlignement->setObjectName(QStringLiteral("TimerAlignement"));
     TimerAlignement->setInterval(500);
+    // A coarse timer would let the blink drift by up to 5 % of its period.
+    TimerAlignement->setTimerType(Qt::PreciseTimer);
     DefinirTag(TimerAlignement, 1);
 
     const QString filtre = QStringLiteral("Parties de Tetralune (*.vtl)|*.vtl|Tous fichiers (*.*)|*.*");

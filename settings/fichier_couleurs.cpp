@@ -62,7 +62,8 @@ public:
             contenu.chop(1);
         if (!contenu.isEmpty())
             for (QByteArray& ligne : contenu.split('\n')) {
-                if (ligne.endsWith('\r'))
+                // Only the CR of a CRLF line end: any other CR is the line's own.
+                if (texte.FinLigne == "\r\n" && ligne.endsWith('\r'))
                     ligne.chop(1);
                 texte.Lignes.append(ligne);
             }

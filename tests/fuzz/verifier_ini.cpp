@@ -27,21 +27,6 @@ QString Valide(const char* cle, quint32 lue)
     return {};
 }
 
-// The file's text with the CRs before each LF dropped: how a line ends is
-// the writer's choice (it drops a stray CR at a line's end), what the lines
-// hold is not.
-QByteArray SansFinsDeLigne(const QByteArray& texte)
-{
-    QByteArray sans;
-    for (const char c : texte) {
-        if (c == '\n')
-            while (sans.endsWith('\r'))
-                sans.chop(1);
-        sans += c;
-    }
-    return sans;
-}
-
 QString Texte(const TCouleurs& c)
 {
     return QStringLiteral("%1 %2 %3 %4").arg(c.Fond, 0, 16).arg(c.Plateau, 0, 16).arg(c.Joueur1, 0, 16).arg(c.Joueur2, 0, 16);
@@ -73,8 +58,8 @@ QString VerifierIni(const uint8_t* donnees, size_t taille)
         return QStringLiteral("the colours read cannot be written back");
     if (fichier.Lire() != lues)
         return QStringLiteral("written back, the colours read %1 instead of %2").arg(Texte(fichier.Lire()), Texte(lues));
-    const QByteArray premier = SansFinsDeLigne(LireFichier(chemin));
-    if (!fichier.Ecrire(lues) || SansFinsDeLigne(LireFichier(chemin)) != premier)
+    const QByteArray premier = LireFichier(chemin);
+    if (!fichier.Ecrire(lues) || LireFichier(chemin) != premier)
         return QStringLiteral("writing the same colours again changed the file");
 
     // Other colours, whatever else the file holds, are read back as written.

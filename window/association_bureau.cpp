@@ -9,11 +9,12 @@
 #include <QFileInfo>
 #include <QList>
 #include <QProcess>
-
-#include <algorithm>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QStringList>
+#include <QTemporaryFile>
+
+#include <algorithm>
+#include <cstdio>
 
 // The icons live in a static library: pull its resources in explicitly.
 static void ChargerIcones()
@@ -148,9 +149,18 @@ bool EcrireSiDifferent(const QString& chemin, const QByteArray& contenu, bool& c
     }
     if (!QDir().mkpath(QFileInfo(chemin).path()))
         return false;
-    QSaveFile f(chemin);
-    if (!f.open(QIODevice::WriteOnly) || f.write(contenu) != contenu.size() || !f.commit())
+    // Written beside the target and renamed over it, so a reader never sees
+    // half a file.  Not synced to disk: these entries are rewritten at every
+    // start, and a sync per file would cost the start-up more than all the rest.
+    QTemporaryFile f(chemin + QStringLiteral(".XXXXXX"));
+    if (!f.open() || f.write(contenu) != contenu.size() || !f.flush())
         return false;
+    f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
+                     | QFileDevice::ReadOther);
+    f.close();
+    if (std::rename(QFile::encodeName(f.fileName()).constData(), QFile::encodeName(chemin).constData()) != 0)
+        return false;
+    f.setAutoRemove(false);
     change = true;
     return true;
 }

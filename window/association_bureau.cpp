@@ -12,6 +12,7 @@
 #include <QStandardPaths>
 #include <QStringList>
 #include <QTemporaryFile>
+#include <QThreadPool>
 
 #include <algorithm>
 #include <cstdio>
@@ -292,19 +293,22 @@ bool AssocierParDefaut(const QString& config, const QString& donnees)
     return EcrireSiDifferent(liste, AvecDefaut(contenu, type, Id().toLatin1() + ".desktop"), change);
 }
 
-// Started in the background; when the tool is missing the desktop goes
-// without the refresh.
+// Started in the background, from a worker thread so that even starting the
+// tool costs the start-up nothing (the application waits for the pool's
+// work when it ends); when the tool is missing the desktop goes without it.
 void Rafraichir(const QString& outil, const QString& dossier)
 {
-    const QString programme = QStandardPaths::findExecutable(outil);
-    if (programme.isEmpty())
-        return;
-    QProcess processus;
-    processus.setProgram(programme);
-    processus.setArguments({dossier});
-    processus.setStandardOutputFile(QProcess::nullDevice());
-    processus.setStandardErrorFile(QProcess::nullDevice());
-    processus.startDetached();
+    QThreadPool::globalInstance()->start([outil, dossier] {
+        const QString programme = QStandardPaths::findExecutable(outil);
+        if (programme.isEmpty())
+            return;
+        QProcess processus;
+        processus.setProgram(programme);
+        processus.setArguments({dossier});
+        processus.setStandardOutputFile(QProcess::nullDevice());
+        processus.setStandardErrorFile(QProcess::nullDevice());
+        processus.startDetached();
+    });
 }
 
 } // namespace

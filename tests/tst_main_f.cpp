@@ -346,6 +346,10 @@ private slots:
         QCOMPARE(f.TexteStatut(), QStringLiteral("Tapez 4 ou cliquez pour lâcher un pion dans la colonne 4."));
         f.FormMouseMove(5, 5); // leaving the board gives the column up
         QCOMPARE(f.ColonneSurvolee, 0);
+        // So does the pointer going down into the status bar's strip.
+        f.FormMouseMove(x3, y);
+        QTest::mouseMove(f.StatusBar, QPoint(x3, 5));
+        QCOMPARE(f.ColonneSurvolee, 0);
         QVERIFY(f.TexteStatut().isEmpty());
         QCOMPARE(f.Curseur(), Qt::ForbiddenCursor);
         // Leaving again with no column hovered leaves the status bar alone.

@@ -15,6 +15,7 @@
 #include <QDialog>
 #include <QFileInfo>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
 #include <QStatusBar>
@@ -86,6 +87,11 @@ TFormMain::TFormMain(const QStringList& arguments, QWidget* parent)
     StatusBar->addWidget(TexteBarre, 1);
 
     SurfacePlateau->setCursor(Qt::ForbiddenCursor);
+    // The status bar's strip belongs to the client area: the pointer moving
+    // there has left the board.
+    StatusBar->setMouseTracking(true);
+    StatusBar->installEventFilter(this);
+    TexteBarre->setAttribute(Qt::WA_TransparentForMouseEvents);
 
     // The column commands act by their digit keys while the menu is closed too.
     for (int n = 1; n <= NbColonnes; ++n) {
@@ -252,6 +258,16 @@ bool TFormMain::event(QEvent* e)
     if (e->type() == QEvent::StatusTip)
         return true;
     return QMainWindow::event(e);
+}
+
+bool TFormMain::eventFilter(QObject* objet, QEvent* e)
+{
+    if (objet == StatusBar && e->type() == QEvent::MouseMove) {
+        const QPoint point = StatusBar->mapTo(this, static_cast<QMouseEvent*>(e)->position().toPoint());
+        const QPoint client = SurfacePlateau->mapFrom(this, point);
+        FormMouseMove(client.x(), client.y());
+    }
+    return QMainWindow::eventFilter(objet, e);
 }
 
 void TFormMain::contextMenuEvent(QContextMenuEvent* e)

@@ -1,3 +1,4 @@
+#include "limite_taille_fichier.h"
 #include "model/basetl.h"
 
 #include <QDir>
@@ -112,33 +113,6 @@ QMap<QString, QByteArray> Contenu(const QString& dossier)
     }
     return contenu;
 }
-
-// Caps the size of the files this process writes, and ignores the signal
-// that would otherwise kill it; both come back when it goes.
-class LimiteTailleFichier
-{
-public:
-    explicit LimiteTailleFichier(rlim_t octets)
-    {
-        getrlimit(RLIMIT_FSIZE, &ancienne);
-        ancienSignal = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit nouvelle = ancienne;
-        nouvelle.rlim_cur = octets;
-        ok = setrlimit(RLIMIT_FSIZE, &nouvelle) == 0;
-    }
-    ~LimiteTailleFichier()
-    {
-        setrlimit(RLIMIT_FSIZE, &ancienne);
-        std::signal(SIGXFSZ, ancienSignal);
-    }
-    LimiteTailleFichier(const LimiteTailleFichier&) = delete;
-    LimiteTailleFichier& operator=(const LimiteTailleFichier&) = delete;
-    bool ok = false;
-
-private:
-    rlimit ancienne{};
-    void (*ancienSignal)(int) = SIG_DFL;
-};
 
 } // namespace
 

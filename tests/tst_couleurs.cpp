@@ -18,8 +18,7 @@
 #include <QTimer>
 
 #ifdef Q_OS_LINUX
-#include <csignal>
-#include <sys/resource.h>
+#include "limite_taille_fichier.h"
 #endif
 
 namespace {
@@ -264,18 +263,13 @@ private slots:
         }
 
 #ifdef Q_OS_LINUX
-        // A file-size limit: writes beyond it fail as on a full disk, even for root.
-        rlimit avant{};
-        getrlimit(RLIMIT_FSIZE, &avant);
-        const auto signalAvant = std::signal(SIGXFSZ, SIG_IGN);
         if (cas == QLatin1String("plein")) {
-            rlimit limite = avant;
-            limite.rlim_cur = rlim_t(ancien.size() + 10);
-            QCOMPARE(setrlimit(RLIMIT_FSIZE, &limite), 0);
+            const LimiteTailleFichier limite(rlim_t(ancien.size() + 10));
+            QVERIFY(limite.ok);
+            Demarrer(chemin);
+        } else {
+            Demarrer(chemin);
         }
-        Demarrer(chemin);
-        setrlimit(RLIMIT_FSIZE, &avant);
-        std::signal(SIGXFSZ, signalAvant);
 #else
         Demarrer(chemin);
 #endif

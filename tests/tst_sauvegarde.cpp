@@ -3,6 +3,7 @@
 // either the old game or the new one, never a mix or a stub.
 
 #include "faux_interactions.h"
+#include "limite_taille_fichier.h"
 
 #include "settings/fichier_couleurs.h"
 #include "window/main_f.h"
@@ -38,34 +39,6 @@ QStringList Entrees(const QString& dossier)
 {
     return QDir(dossier).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
 }
-
-// Caps the size of the files this process writes (writes past it fail as on
-// a full disk, even for root) and ignores the signal that would kill it;
-// both come back when it goes.
-class LimiteTailleFichier
-{
-public:
-    explicit LimiteTailleFichier(rlim_t octets)
-    {
-        getrlimit(RLIMIT_FSIZE, &ancienne);
-        ancienSignal = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit nouvelle = ancienne;
-        nouvelle.rlim_cur = octets;
-        ok = setrlimit(RLIMIT_FSIZE, &nouvelle) == 0;
-    }
-    ~LimiteTailleFichier()
-    {
-        setrlimit(RLIMIT_FSIZE, &ancienne);
-        std::signal(SIGXFSZ, ancienSignal);
-    }
-    LimiteTailleFichier(const LimiteTailleFichier&) = delete;
-    LimiteTailleFichier& operator=(const LimiteTailleFichier&) = delete;
-    bool ok = false;
-
-private:
-    rlimit ancienne{};
-    void (*ancienSignal)(int) = SIG_DFL;
-};
 
 void Poser(TTetralune& p, int colonne)
 {

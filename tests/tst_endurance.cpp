@@ -8,6 +8,7 @@
 
 #include "faux_interactions.h"
 #include "fuzz/verificateurs.h"
+#include "pion_a_la_main.h"
 
 #include "settings/couleurs_f.h"
 #include "settings/fichier_couleurs.h"
@@ -272,13 +273,7 @@ class TestEndurance : public QObject
             if (jouables.isEmpty())
                 break;
             const int c = Un(jouables);
-            p.NouveauCoup();
-            int r = 1;
-            while (p.Case(c, r) != 0)
-                ++r;
-            p.Case(c, r) = p.JoueurCourant();
-            if (p.TesteAlignement(quint8(c), quint8(r)) != 0)
-                p.Gagnant = p.JoueurCourant();
+            PoserPion(p, c);
         }
         return p;
     }

@@ -2,6 +2,7 @@
 // saved game named on the command line.
 
 #include "faux_interactions.h"
+#include "pion_a_la_main.h"
 
 #include "window/dialogue_fichier.h"
 #include "window/main_f.h"
@@ -34,13 +35,7 @@ TTetralune JoueALaMain(const QList<int>& coups)
             --t.NumCoup;
             continue;
         }
-        t.NouveauCoup();
-        int r = 1;
-        while (t.Case(c, r) != 0)
-            ++r;
-        t.Case(c, r) = t.JoueurCourant();
-        if (t.TesteAlignement(quint8(c), quint8(r)) != 0)
-            t.Gagnant = t.JoueurCourant();
+        PoserPion(t, c);
     }
     return t;
 }

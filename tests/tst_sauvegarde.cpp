@@ -4,6 +4,7 @@
 
 #include "faux_interactions.h"
 #include "limite_taille_fichier.h"
+#include "pion_a_la_main.h"
 
 #include "settings/fichier_couleurs.h"
 #include "window/main_f.h"
@@ -40,23 +41,12 @@ QStringList Entrees(const QString& dossier)
     return QDir(dossier).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
 }
 
-void Poser(TTetralune& p, int colonne)
-{
-    p.NouveauCoup();
-    int r = 1;
-    while (p.Case(colonne, r) != 0)
-        ++r;
-    p.Case(colonne, r) = p.JoueurCourant();
-    if (p.TesteAlignement(quint8(colonne), quint8(r)) != 0)
-        p.Gagnant = p.JoueurCourant();
-}
-
 // Two games that differ all along the file: A a short game, B won with a long history.
 TTetralune PartieA()
 {
     TTetralune p;
     for (int c : {4, 3, 5})
-        Poser(p, c);
+        PoserPion(p, c);
     return p;
 }
 
@@ -64,7 +54,7 @@ TTetralune PartieB()
 {
     TTetralune p;
     for (int c : {1, 2, 1, 2, 3, 7, 6, 6, 5, 5, 4, 1, 2, 1, 2, 1, 2})
-        Poser(p, c);
+        PoserPion(p, c);
     p.EnTete = 0x01020304;
     return p;
 }

@@ -41,6 +41,11 @@ TFormCouleurs::TFormCouleurs(TFormMain* main, const QString& cheminIni)
     Shape1 = ui->Shape1;
     Shape2 = ui->Shape2;
 
+    // Enter always means "Valider", whichever button has the focus; Space
+    // presses the focused one.
+    for (QPushButton* bouton : findChildren<QPushButton*>())
+        bouton->setAutoDefault(bouton == ui->ButtonOk);
+
     connect(ui->ButtonFond, &QPushButton::clicked, this, &TFormCouleurs::ButtonFondClick);
     for (QPushButton* bouton : {ui->Button0, ui->Button1, ui->Button2})
         connect(bouton, &QPushButton::clicked, this, [this, bouton] { ButtonClick(bouton); });
@@ -129,6 +134,15 @@ void TFormCouleurs::showEvent(QShowEvent* e)
     if (!e->spontaneous())
         FormShow();
     QDialog::showEvent(e);
+}
+
+void TFormCouleurs::setVisible(bool visible)
+{
+    QDialog::setVisible(visible);
+    // Each showing starts at the first control of the tab order; the dialog
+    // would otherwise put the focus on its default button.
+    if (visible)
+        ui->ButtonFond->setFocus(Qt::TabFocusReason);
 }
 
 TFormeCouleur* TFormCouleurs::Swatch(int i) const

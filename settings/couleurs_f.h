@@ -50,6 +50,8 @@ public:
     bool ButtonOkClick();
     void ButtonAppliquerClick();
 
+    void setVisible(bool visible) override;
+
 protected:
     void showEvent(QShowEvent* e) override;
 

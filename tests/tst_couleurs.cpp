@@ -361,6 +361,21 @@ private slots:
         QVERIFY(!d.isVisible());
     }
 
+    // Each showing starts on the first control of the tab order, and Enter
+    // means "Valider" even there.
+    void focusEtEntree()
+    {
+        TFormCouleurs& d = Demarrer(CheminIni());
+        Montrer();
+        QTimer::singleShot(0, &d, [&d] {
+            QCOMPARE(d.focusWidget(), Bouton(d, "ButtonFond"));
+            QTest::keyClick(&d, Qt::Key_Return);
+        });
+        main->MenuItemCouleursClick();
+        QCOMPARE(d.result(), int(QDialog::Accepted));
+        QVERIFY(faux->couleursInitiales.isEmpty()); // "Changer" was not pressed
+    }
+
     void formes_data()
     {
         QTest::addColumn<TFormeCouleur::Forme>("forme");

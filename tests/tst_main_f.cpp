@@ -10,11 +10,13 @@
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 namespace {
 
@@ -393,6 +395,61 @@ private slots:
         QCOMPARE(Partie->Cellule(3, 3, 1), 1);
         QCOMPARE(Partie->Cellule(3, 6, 1), 2);
         QCOMPARE(Partie->Cellule(3, 1, 1), 1);
+    }
+
+    // The digit keys, and on a French keyboard the same keys unshifted.
+    void touches_data()
+    {
+        QTest::addColumn<int>("touche");
+        QTest::addColumn<int>("colonne");
+        QTest::newRow("1") << int(Qt::Key_1) << 1;
+        QTest::newRow("7") << int(Qt::Key_7) << 7;
+        QTest::newRow("& (1 on AZERTY)") << int(Qt::Key_Ampersand) << 1;
+        QTest::newRow("é (2 on AZERTY)") << int(Qt::Key_Eacute) << 2;
+        QTest::newRow("\" (3 on AZERTY)") << int(Qt::Key_QuoteDbl) << 3;
+        QTest::newRow("' (4 on AZERTY)") << int(Qt::Key_Apostrophe) << 4;
+        QTest::newRow("( (5 on AZERTY)") << int(Qt::Key_ParenLeft) << 5;
+        QTest::newRow("- (6 on AZERTY)") << int(Qt::Key_Minus) << 6;
+        QTest::newRow("è (7 on AZERTY)") << int(Qt::Key_Egrave) << 7;
+    }
+
+    void touches()
+    {
+        QFETCH(int, touche);
+        QFETCH(int, colonne);
+        TFormMain& f = Ouvrir();
+        f.MenuItemPartieNouvelleClick();
+        QTest::keyClick(&f, Qt::Key(touche));
+        QCOMPARE(f.ColonneChute, colonne);
+    }
+
+    // The second press of a double-click plays no second disc.
+    void doubleClic()
+    {
+        TFormMain& f = Ouvrir();
+        f.MenuItemPartieNouvelleClick();
+        const QPoint point(f.GauchePlateau + 10, f.HautPlateau + 30);
+        QTest::mouseMove(f.Surface(), point);
+        QTest::mouseClick(f.Surface(), Qt::LeftButton, {}, point);
+        while (f.TimerChute->isActive())
+            f.TimerChuteTimer();
+        QCOMPARE(Partie->NumCoup, 1);
+        QMouseEvent dbl(QEvent::MouseButtonDblClick, point, f.Surface()->mapToGlobal(point), Qt::LeftButton,
+                        Qt::LeftButton, {});
+        QCoreApplication::sendEvent(f.Surface(), &dbl);
+        QMouseEvent relache(QEvent::MouseButtonRelease, point, f.Surface()->mapToGlobal(point), Qt::LeftButton,
+                            Qt::NoButton, {});
+        QCoreApplication::sendEvent(f.Surface(), &relache);
+        QVERIFY(!f.ChuteEnCours());
+        QCOMPARE(Partie->NumCoup, 1);
+    }
+
+    // The caption shows the name as it was given, "[*]" included.
+    void titreAvecMarque()
+    {
+        TFormMain& f = Ouvrir();
+        f.DefinirNomFichier(QStringLiteral("/tmp/partie[*].vtl"));
+        QCOMPARE(f.windowHandle()->title(), QStringLiteral("Valdrec's Tetralune [/tmp/partie[*].vtl]"));
     }
 
     void commandeDesactiveeNeJouePas()

@@ -94,8 +94,13 @@ TFormMain::TFormMain(const QStringList& arguments, QWidget* parent)
     TexteBarre->setAttribute(Qt::WA_TransparentForMouseEvents);
 
     // The column commands act by their digit keys while the menu is closed too.
+    // On a French keyboard the digit keys give & é " ' ( - è unshifted: the
+    // same keys play the same columns.
+    const Qt::Key azerty[NbColonnes] = {Qt::Key_Ampersand, Qt::Key_Eacute, Qt::Key_QuoteDbl, Qt::Key_Apostrophe,
+                                        Qt::Key_ParenLeft, Qt::Key_Minus, Qt::Key_Egrave};
     for (int n = 1; n <= NbColonnes; ++n) {
         QAction* action = CommandeColonne(n);
+        action->setShortcuts({action->shortcut(), QKeySequence(azerty[n - 1])});
         addAction(action);
         connect(action, &QAction::triggered, this, [this, action] { MenuItemColonneClick(action); });
     }
@@ -240,7 +245,10 @@ void TFormMain::DefinirNomFichier(const QString& nom)
 {
     NomFichier = nom;
     const QString titre = QString::fromUtf8(TitreProduit);
-    setWindowTitle(NomFichier.isEmpty() ? titre : QStringLiteral("%1 [%2]").arg(titre, NomFichier));
+    // "[*]" would be taken for Qt's modified-window mark: doubled, it shows as written.
+    QString affiche = NomFichier;
+    affiche.replace(QLatin1String("[*]"), QLatin1String("[*][*]"));
+    setWindowTitle(NomFichier.isEmpty() ? titre : QStringLiteral("%1 [%2]").arg(titre, affiche));
 }
 
 void TFormMain::AssocierExtension()

@@ -50,3 +50,9 @@ void TSurfacePlateau::mouseReleaseEvent(QMouseEvent* e)
         Fenetre->FormClick();
     QWidget::mouseReleaseEvent(e);
 }
+
+// The second press of a double-click is no new click: one disc, not two.
+void TSurfacePlateau::mouseDoubleClickEvent(QMouseEvent* e)
+{
+    e->accept();
+}

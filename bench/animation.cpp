@@ -7,6 +7,7 @@
 // timer after the window's own, so it runs right after the window's tick.
 #include "bench/sans_dialogue.h"
 #include "bench/tableau.h"
+#include "tests/bureau_isole.h"
 
 #include "window/main_f.h"
 
@@ -107,10 +108,8 @@ bool MesurerClignotement(TFormMain& f, int periodes, const char* periode, const 
 int main(int argc, char* argv[])
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    // The window registers the file type at creation: keep it in a scratch folder.
     QTemporaryDir dossier;
-    qputenv("XDG_DATA_HOME", dossier.filePath(QStringLiteral("donnees")).toUtf8());
-    qputenv("XDG_CONFIG_HOME", dossier.filePath(QStringLiteral("config")).toUtf8());
+    IsolerBureau(dossier);
     QApplication application(argc, argv);
     TSansDialogue sansDialogue;
     const int chutes = argc > 1 ? std::atoi(argv[1]) : 60;

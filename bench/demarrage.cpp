@@ -14,6 +14,7 @@
 #include "bench/tableau.h"
 
 #include "model/basetl.h"
+#include "tests/pion_a_la_main.h"
 
 #include <QDir>
 #include <QFile>
@@ -204,11 +205,7 @@ private:
     {
         TTetralune t;
         for (int c : {1, 1, 2, 2, 3, 3}) {
-            t.NouveauCoup();
-            int r = 1;
-            while (t.Case(c, r) != 0)
-                ++r;
-            t.Case(c, r) = t.JoueurCourant();
+            PoserPion(t, c);
         }
         return t;
     }

@@ -3,6 +3,7 @@
 #include "bench/mesures.h"
 #include "bench/sans_dialogue.h"
 #include "bench/tableau.h"
+#include "tests/bureau_isole.h"
 
 #include "window/main_f.h"
 
@@ -104,8 +105,7 @@ int main(int argc, char* argv[])
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QTemporaryDir dossier;
-    qputenv("XDG_DATA_HOME", dossier.filePath(QStringLiteral("donnees")).toUtf8());
-    qputenv("XDG_CONFIG_HOME", dossier.filePath(QStringLiteral("config")).toUtf8());
+    IsolerBureau(dossier);
     QApplication application(argc, argv);
     TSansDialogue sansDialogue;
 

@@ -4,6 +4,7 @@
 #include "bench/tableau.h"
 
 #include "model/basetl.h"
+#include "tests/pion_a_la_main.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -17,11 +18,7 @@ TTetralune MiPartie()
 {
     TTetralune t;
     for (int c : {4, 4, 3, 5, 3, 3, 5, 2, 6, 1, 2, 7, 1, 6, 7, 2, 1, 6, 7, 4}) {
-        t.NouveauCoup();
-        int r = 1;
-        while (t.Case(c, r) != 0)
-            ++r;
-        t.Case(c, r) = t.JoueurCourant();
+        PoserPion(t, c);
     }
     return t;
 }

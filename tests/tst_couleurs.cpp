@@ -1,6 +1,7 @@
 // The colour dialog and VTL.ini: what start-up reads and writes, what each
 // button applies, and what a failed write leaves behind.
 
+#include "bureau_isole.h"
 #include "faux_interactions.h"
 
 #include "settings/couleurs_f.h"
@@ -147,9 +148,7 @@ private slots:
     void initTestCase()
     {
         QVERIFY(donnees.isValid());
-        // The main window registers the file type at creation: keep it in a scratch folder.
-        qputenv("XDG_DATA_HOME", donnees.filePath(QStringLiteral("data")).toUtf8());
-        qputenv("XDG_CONFIG_HOME", donnees.filePath(QStringLiteral("config")).toUtf8());
+        IsolerBureau(donnees);
     }
 
     void init()

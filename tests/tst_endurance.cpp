@@ -6,6 +6,7 @@
 //
 // Replay or lengthen: VTL_SOAK_SEED=<seed> VTL_SOAK_EVENTS=<count>.
 
+#include "bureau_isole.h"
 #include "faux_interactions.h"
 #include "fuzz/verificateurs.h"
 #include "pion_a_la_main.h"
@@ -937,9 +938,7 @@ private slots:
     {
         QVERIFY(donnees.isValid());
         QVERIFY(dossier.isValid());
-        // The window registers the file type at creation: keep it in a scratch folder.
-        qputenv("XDG_DATA_HOME", donnees.filePath(QStringLiteral("data")).toUtf8());
-        qputenv("XDG_CONFIG_HOME", donnees.filePath(QStringLiteral("config")).toUtf8());
+        IsolerBureau(donnees);
         bool ok = false;
         graine = qEnvironmentVariable("VTL_SOAK_SEED").toULongLong(&ok);
         if (!ok)

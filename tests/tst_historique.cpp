@@ -1,6 +1,7 @@
 // Undo and redo through a game's history, opening and saving games, and the
 // saved game named on the command line.
 
+#include "bureau_isole.h"
 #include "faux_interactions.h"
 #include "pion_a_la_main.h"
 
@@ -154,9 +155,7 @@ private slots:
     void initTestCase()
     {
         QVERIFY(donnees.isValid());
-        // The window registers the file type at creation: keep it in a scratch folder.
-        qputenv("XDG_DATA_HOME", donnees.filePath(QStringLiteral("data")).toUtf8());
-        qputenv("XDG_CONFIG_HOME", donnees.filePath(QStringLiteral("config")).toUtf8());
+        IsolerBureau(donnees);
         repertoireInitial = QDir::currentPath();
     }
 

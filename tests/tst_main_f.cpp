@@ -1,6 +1,7 @@
 // The main window as a player meets it: start-up, painting, column choice,
 // the fall of a disc and the win.
 
+#include "bureau_isole.h"
 #include "faux_interactions.h"
 
 #include "window/dialogue_fichier.h"
@@ -114,9 +115,7 @@ private slots:
     void initTestCase()
     {
         QVERIFY(donnees.isValid());
-        // The window registers the file type at creation: keep it in a scratch folder.
-        qputenv("XDG_DATA_HOME", donnees.filePath(QStringLiteral("data")).toUtf8());
-        qputenv("XDG_CONFIG_HOME", donnees.filePath(QStringLiteral("config")).toUtf8());
+        IsolerBureau(donnees);
     }
 
     void init() { faux = std::make_unique<TFauxInteractions>(); }

@@ -2,6 +2,7 @@
 // keeps the previous file whole, and a process killed while saving leaves
 // either the old game or the new one, never a mix or a stub.
 
+#include "bureau_isole.h"
 #include "faux_interactions.h"
 #include "limite_taille_fichier.h"
 #include "pion_a_la_main.h"
@@ -127,9 +128,7 @@ private slots:
     void initTestCase()
     {
         QVERIFY(donnees.isValid());
-        // The window registers the file type at creation: keep it in a scratch folder.
-        qputenv("XDG_DATA_HOME", donnees.filePath(QStringLiteral("data")).toUtf8());
-        qputenv("XDG_CONFIG_HOME", donnees.filePath(QStringLiteral("config")).toUtf8());
+        IsolerBureau(donnees);
     }
 
     void init()

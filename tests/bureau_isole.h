@@ -1,0 +1,12 @@
+#pragma once
+
+// The main window registers the file type at creation: programs that build
+// one outside the desktop keep that registration in a scratch folder.
+
+#include <QTemporaryDir>
+
+inline void IsolerBureau(const QTemporaryDir& dossier)
+{
+    qputenv("XDG_DATA_HOME", dossier.filePath(QStringLiteral("data")).toUtf8());
+    qputenv("XDG_CONFIG_HOME", dossier.filePath(QStringLiteral("config")).toUtf8());
+}

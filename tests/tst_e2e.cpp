@@ -1,8 +1,9 @@
 // The built program on a real X display of its own (Xvfb), driven as a
 // player drives it: X key presses and clicks (xdotool), the right-click
 // menu, the real boxes and file dialogs.  What is checked is what the
-// player and the disk see: screenshots, the saved files' bytes, the
-// desktop's file type and the per-user install.
+// player and the disk see: screenshots, the saved files' bytes and the
+// desktop's file type.  The per-user install has its own test
+// (installation.test.sh).
 
 #include "model/basetl.h"
 #include "window/tabcouleurs.h"
@@ -19,7 +20,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -833,64 +833,6 @@ private slots:
         QVERIFY2(AttendreEcran(f, g, attendue.t, ecart), qPrintable(ecart));
         QCOMPARE(QFileInfo(QStringLiteral("/proc/%1/exe").arg(pid)).canonicalFilePath(),
                  QFileInfo(copie).canonicalFilePath());
-        ComparerTitres();
-    }
-
-    // The per-user install: the command starts the program with no box, its
-    // colours file is written beside it; uninstalling leaves nothing behind.
-    void installationPersonnelle()
-    {
-        const QString source = qEnvironmentVariable("VTL_SOURCE_DIR");
-        const QString construction = QFileInfo(exe).path();
-        QVERIFY(QFileInfo::exists(source + QStringLiteral("/scripts/install")));
-        const QProcessEnvironment env = Environnement(false);
-        const QString maison = env.value(QStringLiteral("HOME"));
-        // A choice of the user's own, which uninstalling must keep.
-        const QString liste = maison + QStringLiteral("/.config/mimeapps.list");
-        QVERIFY(Ecrire(liste, "[Default Applications]\ntext/plain=mon-editeur.desktop\n"));
-
-        const TResultat installe =
-            Executer(QStringLiteral("sh"), {source + QStringLiteral("/scripts/install"), construction}, env, 120000);
-        QVERIFY2(installe.code == 0, qPrintable(installe.sortie + installe.erreurs));
-        const QString prefixe = maison + QStringLiteral("/.local/share/valdrecs-tetralune");
-        const QString commande = maison + QStringLiteral("/.local/bin/vtl");
-        QVERIFY(QFileInfo(commande).isExecutable());
-        QCOMPARE(QFileInfo(commande).canonicalFilePath(), QFileInfo(prefixe + QStringLiteral("/bin/VTL")).canonicalFilePath());
-
-        QProcess* vtl = Lancer(commande, {}, env);
-        TFenetreX f;
-        QVERIFY2(AttendrePrincipale(vtl->processId(), f), qPrintable(Journal(0)));
-        NoterTitre(f.nom, Titre);
-        QVERIFY(Lire(prefixe + QStringLiteral("/bin/VTL.ini")).contains("Plateau=16711680"));
-        const QByteArray entree =
-            Lire(maison + QStringLiteral("/.local/share/applications/valdrecs-tetralune.desktop"));
-        QVERIFY2(entree.contains(QFile::encodeName(QFileInfo(prefixe + QStringLiteral("/bin/VTL")).canonicalFilePath())),
-                 entree.constData());
-        Touche(f, QStringLiteral("ctrl+q"));
-        QVERIFY(vtl->waitForFinished(Delai));
-
-        const TResultat desinstalle =
-            Executer(QStringLiteral("sh"), {source + QStringLiteral("/scripts/uninstall")}, env, 60000);
-        QVERIFY2(desinstalle.code == 0, qPrintable(desinstalle.sortie + desinstalle.erreurs));
-        QVERIFY(!QFileInfo::exists(prefixe));
-        QVERIFY(!QFileInfo(commande).isSymLink() && !QFileInfo::exists(commande));
-        QCOMPARE(Lire(liste), QByteArray("[Default Applications]\ntext/plain=mon-editeur.desktop\n"));
-        // Nothing under the home names the program or its file type any more.
-        QStringList restes;
-        std::function<void(const QString&)> parcourir = [&](const QString& dossier) {
-            for (const QFileInfo& i : QDir(dossier).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden)) {
-                if (i.isDir() && !i.isSymLink()) {
-                    parcourir(i.filePath());
-                    continue;
-                }
-                const QByteArray contenu = i.isSymLink() ? QFile::encodeName(i.symLinkTarget()) : Lire(i.filePath());
-                if (i.fileName().contains(QLatin1String("valdrecs-tetralune")) || contenu.contains("valdrecs-tetralune")
-                    || contenu.contains("application/x-vtl"))
-                    restes << i.filePath();
-            }
-        };
-        parcourir(maison);
-        QVERIFY2(restes.isEmpty(), qPrintable(restes.join(QLatin1Char('\n'))));
         ComparerTitres();
     }
 };

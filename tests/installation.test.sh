@@ -1,0 +1,186 @@
+# The per-user install from the build folder into scratch homes, with no
+# package manager: the desktop knows the game before its first start (menu
+# entry, file type, default application), the program is stripped, a saved
+# game opened through the desktop starts it with that game, and uninstalling
+# brings each home back to exactly what it was, the user's own files kept.
+set -eu
+
+for outil in Xvfb xdotool gio xdg-mime desktop-file-validate readelf update-mime-database update-desktop-database; do
+    if ! command -v "$outil" >/dev/null 2>&1; then
+        echo "SKIP: $outil is not installed (scripts/setup --tests installs it)"
+        exit 77
+    fi
+done
+
+bac=$(mktemp -d)
+bac=$(cd "$bac" && pwd -P)
+xvfb=""
+jeu=""
+echec=0
+finir() {
+    [ -z "$jeu" ] || kill -9 "$jeu" 2>/dev/null || true
+    [ -z "$xvfb" ] || kill "$xvfb" 2>/dev/null || true
+    if [ $echec -ne 0 ]; then
+        echo "kept for a look: $bac"
+    else
+        rm -rf "$bac"
+    fi
+}
+trap finir EXIT
+trap 'exit 1' INT TERM
+faux() { echo "FAIL: $*" >&2; echec=1; }
+
+# A player's session outside any desktop; the runtime folder stays out of
+# the homes.
+for v in XDG_DATA_HOME XDG_CONFIG_HOME XDG_CACHE_HOME XDG_CURRENT_DESKTOP XDG_SESSION_DESKTOP DESKTOP_SESSION \
+    XDG_MENU_PREFIX KDE_FULL_SESSION GNOME_DESKTOP_SESSION_ID WAYLAND_DISPLAY XAUTHORITY DBUS_SESSION_BUS_ADDRESS \
+    QT_QPA_PLATFORMTHEME QT_SCALE_FACTOR; do
+    unset "$v"
+done
+mkdir -m 700 "$bac/run"
+export XDG_RUNTIME_DIR=$bac/run
+installer() { sh "$VTL_SOURCE_DIR/scripts/install" "$VTL_BUILD_DIR" >"$bac/sortie" 2>&1; }
+desinstaller() { sh "$VTL_SOURCE_DIR/scripts/uninstall" >"$bac/sortie" 2>&1; }
+
+# Every path under the home with its type, mode and content (a link's
+# target).  ~/.cache is the toolkit's and the system's and is left out.
+etat() {
+    (cd "$1" && find . -path ./.cache -prune -o -printf '%p %y %m %l\n' | LC_ALL=C sort | while IFS= read -r ligne; do
+        chemin=${ligne%% *}
+        if [ -f "$chemin" ] && [ ! -L "$chemin" ]; then
+            echo "$ligne $(sha256sum <"$chemin" | cut -d' ' -f1)"
+        else
+            echo "$ligne"
+        fi
+    done)
+}
+memes() { # FILE_BEFORE FILE_AFTER WHAT
+    if ! diff "$1" "$2" >"$bac/ecart"; then
+        faux "$3:"
+        cat "$bac/ecart" >&2
+    fi
+}
+
+# A saved game, outside the homes, in a folder whose name has a blank: an
+# empty board is 1,822 zero bytes.
+partie="$bac/mes parties/partie 1.vtl"
+mkdir -p "$bac/mes parties"
+head -c 1822 /dev/zero >"$partie"
+
+# 1. An empty home, the default folders.
+# (No blank in the homes' paths: xdg-mime splits its search path at blanks.)
+export HOME="$bac/maison-vide"
+mkdir "$HOME"
+printf 'export EDITOR=vi\n' >"$HOME/.profile"
+etat "$HOME" >"$bac/avant"
+installer || { cat "$bac/sortie" >&2; faux "scripts/install failed"; exit 1; }
+prefixe=$HOME/.local/share/valdrecs-tetralune
+programme=$prefixe/bin/VTL
+entree=$HOME/.local/share/applications/valdrecs-tetralune.desktop
+
+# Known before any start.
+[ ! -e "$prefixe/bin/VTL.ini" ] || faux "the program was started by the install"
+[ "$(readlink -f "$HOME/.local/bin/vtl")" = "$programme" ] || faux "the vtl command does not start $programme"
+grep -qxF "Exec=$programme %f" "$entree" 2>/dev/null || faux "the menu entry does not start the installed program: $(grep '^Exec=' "$entree" 2>&1)"
+validation=$(desktop-file-validate "$entree" 2>&1) || faux "desktop-file-validate failed"
+[ -z "$validation" ] || faux "desktop-file-validate: $validation"
+for icone in scalable/apps/valdrecs-tetralune.svg 48x48/apps/valdrecs-tetralune.png; do
+    [ -s "$HOME/.local/share/icons/hicolor/$icone" ] || faux "no icon $icone"
+done
+type=$(xdg-mime query filetype "$partie" 2>&1) || true
+[ "$type" = application/x-vtl ] || faux "xdg-mime gives the saved game the type \"$type\""
+defaut=$(xdg-mime query default application/x-vtl 2>&1) || true
+[ "$defaut" = valdrecs-tetralune.desktop ] || faux "xdg-mime names \"$defaut\" as the saved games' default"
+if readelf -S --wide "$programme" | grep -E '\.debug_|\.symtab|\.zdebug' >"$bac/sections"; then
+    faux "the installed program is not stripped: $(cat "$bac/sections")"
+fi
+etat "$HOME" | grep -v '/VTL.ini ' >"$bac/installe"
+
+# The desktop opens the saved game with the installed program, on a display
+# of its own.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$bac/ecran" 2>"$bac/xvfb.log" &
+xvfb=$!
+attendre() { # SECONDS COMMAND...: until the command succeeds
+    fin=$(($(date +%s) + $1))
+    shift
+    until "$@"; do
+        [ "$(date +%s)" -lt $fin ] || return 1
+        sleep 0.2
+    done
+}
+attendre 20 grep -q . "$bac/ecran" || { faux "Xvfb gave no display"; exit 1; }
+export DISPLAY=":$(cat "$bac/ecran")" QT_QPA_PLATFORM=xcb
+gio open "$partie" >"$bac/jeu.log" 2>&1 || faux "gio open failed: $(cat "$bac/jeu.log")"
+fenetre() { xdotool search --onlyvisible --name '^Valdrec.s Tetralune \[' >"$bac/fenetres" 2>/dev/null; }
+if attendre 60 fenetre; then
+    id=$(head -n 1 "$bac/fenetres")
+    jeu=$(xdotool getwindowpid "$id")
+    titre=$(xdotool getwindowname "$id")
+    [ "$titre" = "Valdrec's Tetralune [$partie]" ] || faux "the window is titled \"$titre\""
+    [ "$(readlink -f "/proc/$jeu/exe")" = "$programme" ] || faux "the desktop started $(readlink -f "/proc/$jeu/exe")"
+    [ -f "$prefixe/bin/VTL.ini" ] || faux "no VTL.ini beside the installed program"
+    kill "$jeu"
+    attendre 20 eval '! kill -0 "$jeu" 2>/dev/null' || kill -9 "$jeu"
+    jeu=""
+else
+    faux "the desktop did not start the game: $(cat "$bac/jeu.log")"
+fi
+# Its start found the registration as it would have made it.
+etat "$HOME" | grep -v '/VTL.ini ' >"$bac/demarre"
+memes "$bac/installe" "$bac/demarre" "the game's start changed what the install registered"
+
+desinstaller || { cat "$bac/sortie" >&2; faux "scripts/uninstall failed"; }
+etat "$HOME" >"$bac/apres"
+memes "$bac/avant" "$bac/apres" "uninstall did not bring the empty home back"
+
+# 2. Homes with things of the user's own, the folders named by XDG_*: their
+# defaults list, icons, a menu entry, a MIME package, a command; each list a
+# different shape for the game's default to go into.
+n=0
+for liste in '[Added Associations]\ntext/plain=mon-editeur.desktop;\n' \
+    '[Default Applications]\ntext/plain=mon-editeur.desktop\n\n[Added Associations]\nimage/png=visionneuse.desktop;\n' \
+    '# mes choix\n[Default Applications]\n'; do
+    n=$((n + 1))
+    export HOME="$bac/maison-$n"
+    export XDG_DATA_HOME=$HOME/donnees XDG_CONFIG_HOME=$HOME/reglages
+    mkdir -p "$XDG_CONFIG_HOME" "$XDG_DATA_HOME/icons/hicolor/48x48/apps" \
+        "$XDG_DATA_HOME/applications" "$XDG_DATA_HOME/mime/packages" "$HOME/.local/bin"
+    printf "$liste" >"$XDG_CONFIG_HOME/mimeapps.list"
+    head -c 100 /dev/urandom >"$XDG_DATA_HOME/icons/hicolor/48x48/apps/mon-editeur.png"
+    printf '[Desktop Entry]\nType=Application\nName=Mon éditeur\nExec=mon-editeur %%f\nMimeType=text/plain;\n' \
+        >"$XDG_DATA_HOME/applications/mon-editeur.desktop"
+    update-desktop-database "$XDG_DATA_HOME/applications"
+    printf '<?xml version="1.0" encoding="UTF-8"?>\n<mime-info xmlns="http://www.freedesktop.org/standards/shared-mime-info">\n  <mime-type type="text/x-mes-notes">\n    <comment>Mes notes</comment>\n    <glob pattern="*.notes"/>\n  </mime-type>\n</mime-info>\n' \
+        >"$XDG_DATA_HOME/mime/packages/mes-notes.xml"
+    update-mime-database "$XDG_DATA_HOME/mime" >/dev/null 2>&1
+    printf '#!/bin/sh\n' >"$HOME/.local/bin/mon-script"
+    etat "$HOME" >"$bac/avant"
+
+    installer || { cat "$bac/sortie" >&2; faux "scripts/install failed in home $n"; continue; }
+    defaut=$(xdg-mime query default application/x-vtl 2>&1) || true
+    [ "$defaut" = valdrecs-tetralune.desktop ] || faux "home $n: xdg-mime names \"$defaut\" as the default"
+    type=$(xdg-mime query filetype "$partie" 2>&1) || true
+    [ "$type" = application/x-vtl ] || faux "home $n: xdg-mime gives the saved game the type \"$type\""
+    [ -s "$XDG_DATA_HOME/icons/hicolor/48x48/apps/valdrecs-tetralune.png" ] || faux "home $n: no icon"
+
+    desinstaller || { cat "$bac/sortie" >&2; faux "scripts/uninstall failed in home $n"; }
+    etat "$HOME" >"$bac/apres"
+    memes "$bac/avant" "$bac/apres" "uninstall did not bring home $n back"
+done
+
+# 3. A registration that cannot be written fails the install with a clear
+# message.
+export HOME="$bac/maison-bloquee"
+unset XDG_DATA_HOME XDG_CONFIG_HOME
+mkdir -p "$HOME/.local/share"
+: >"$HOME/.local/share/applications"
+if installer; then
+    faux "scripts/install succeeded with ~/.local/share/applications a regular file"
+elif ! grep -q "VTL-associer : impossible d'inscrire" "$bac/sortie"; then
+    faux "no clear message when the registration fails: $(cat "$bac/sortie")"
+fi
+if "$VTL_BUILD_DIR/VTL-associer" "$bac/absent" 2>"$bac/sortie"; then
+    faux "VTL-associer registered a program that does not exist"
+fi
+
+exit $echec

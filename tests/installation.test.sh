@@ -45,8 +45,8 @@ desinstaller() { sh "$VTL_SOURCE_DIR/scripts/uninstall" >"$bac/sortie" 2>&1; }
 # Every path under the home with its type, mode and content (a link's
 # target).  ~/.cache is the toolkit's and the system's and is left out.
 etat() {
-    (cd "$1" && find . -path ./.cache -prune -o -printf '%p %y %m %l\n' | LC_ALL=C sort | while IFS= read -r ligne; do
-        chemin=${ligne%% *}
+    (cd "$1" && find . -path ./.cache -prune -o -printf '%p\t%y %m %l\n' | LC_ALL=C sort | while IFS= read -r ligne; do
+        chemin=${ligne%%	*}
         if [ -f "$chemin" ] && [ ! -L "$chemin" ]; then
             echo "$ligne $(sha256sum <"$chemin" | cut -d' ' -f1)"
         else
@@ -94,7 +94,7 @@ defaut=$(xdg-mime query default application/x-vtl 2>&1) || true
 if readelf -S --wide "$programme" | grep -E '\.debug_|\.symtab|\.zdebug' >"$bac/sections"; then
     faux "the installed program is not stripped: $(cat "$bac/sections")"
 fi
-etat "$HOME" | grep -v '/VTL.ini ' >"$bac/installe"
+etat "$HOME" | grep -v '/VTL\.ini[[:space:]]' >"$bac/installe"
 
 # The desktop opens the saved game with the installed program, on a display
 # of its own.
@@ -126,7 +126,7 @@ else
     faux "the desktop did not start the game: $(cat "$bac/jeu.log")"
 fi
 # Its start found the registration as it would have made it.
-etat "$HOME" | grep -v '/VTL.ini ' >"$bac/demarre"
+etat "$HOME" | grep -v '/VTL\.ini[[:space:]]' >"$bac/demarre"
 memes "$bac/installe" "$bac/demarre" "the game's start changed what the install registered"
 
 desinstaller || { cat "$bac/sortie" >&2; faux "scripts/uninstall failed"; }
@@ -135,11 +135,13 @@ memes "$bac/avant" "$bac/apres" "uninstall did not bring the empty home back"
 
 # 2. Homes with things of the user's own, the folders named by XDG_*: their
 # defaults list, icons, a menu entry, a MIME package, a command; each list a
-# different shape for the game's default to go into.
+# different shape for the game's default to go into, the last one with a
+# default of its own for saved games, which stays the default.
 n=0
 for liste in '[Added Associations]\ntext/plain=mon-editeur.desktop;\n' \
     '[Default Applications]\ntext/plain=mon-editeur.desktop\n\n[Added Associations]\nimage/png=visionneuse.desktop;\n' \
-    '# mes choix\n[Default Applications]\n'; do
+    '# mes choix\n[Default Applications]\n' \
+    '[Default Applications]\napplication/x-vtl=mon-editeur.desktop\n'; do
     n=$((n + 1))
     export HOME="$bac/maison-$n"
     export XDG_DATA_HOME=$HOME/donnees XDG_CONFIG_HOME=$HOME/reglages
@@ -147,18 +149,21 @@ for liste in '[Added Associations]\ntext/plain=mon-editeur.desktop;\n' \
         "$XDG_DATA_HOME/applications" "$XDG_DATA_HOME/mime/packages" "$HOME/.local/bin"
     printf "$liste" >"$XDG_CONFIG_HOME/mimeapps.list"
     head -c 100 /dev/urandom >"$XDG_DATA_HOME/icons/hicolor/48x48/apps/mon-editeur.png"
-    printf '[Desktop Entry]\nType=Application\nName=Mon éditeur\nExec=mon-editeur %%f\nMimeType=text/plain;\n' \
-        >"$XDG_DATA_HOME/applications/mon-editeur.desktop"
+    printf '#!/bin/sh\n' >"$HOME/.local/bin/mon-editeur"
+    chmod +x "$HOME/.local/bin/mon-editeur"
+    printf '[Desktop Entry]\nType=Application\nName=Mon éditeur\nExec=%s %%f\nMimeType=text/plain;\n' \
+        "$HOME/.local/bin/mon-editeur" >"$XDG_DATA_HOME/applications/mon-editeur.desktop"
     update-desktop-database "$XDG_DATA_HOME/applications"
     printf '<?xml version="1.0" encoding="UTF-8"?>\n<mime-info xmlns="http://www.freedesktop.org/standards/shared-mime-info">\n  <mime-type type="text/x-mes-notes">\n    <comment>Mes notes</comment>\n    <glob pattern="*.notes"/>\n  </mime-type>\n</mime-info>\n' \
         >"$XDG_DATA_HOME/mime/packages/mes-notes.xml"
     update-mime-database "$XDG_DATA_HOME/mime" >/dev/null 2>&1
-    printf '#!/bin/sh\n' >"$HOME/.local/bin/mon-script"
     etat "$HOME" >"$bac/avant"
 
     installer || { cat "$bac/sortie" >&2; faux "scripts/install failed in home $n"; continue; }
     defaut=$(xdg-mime query default application/x-vtl 2>&1) || true
-    [ "$defaut" = valdrecs-tetralune.desktop ] || faux "home $n: xdg-mime names \"$defaut\" as the default"
+    attendu=valdrecs-tetralune.desktop
+    case $liste in *x-vtl=mon-editeur*) attendu=mon-editeur.desktop ;; esac
+    [ "$defaut" = "$attendu" ] || faux "home $n: xdg-mime names \"$defaut\" as the default, not $attendu"
     type=$(xdg-mime query filetype "$partie" 2>&1) || true
     [ "$type" = application/x-vtl ] || faux "home $n: xdg-mime gives the saved game the type \"$type\""
     [ -s "$XDG_DATA_HOME/icons/hicolor/48x48/apps/valdrecs-tetralune.png" ] || faux "home $n: no icon"

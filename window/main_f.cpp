@@ -4,6 +4,7 @@
 #include "window/association.h"
 #include "window/dialogue_fichier.h"
 #include "window/interactions.h"
+#include "window/plateau_accessible.h"
 #include "window/police.h"
 #include "window/surface_plateau.h"
 #include "window/tabcouleurs.h"
@@ -54,6 +55,7 @@ TFormMain::TFormMain(const QStringList& arguments, QWidget* parent)
     StatusBar = ui->StatusBar;
     SurfacePlateau = ui->SurfacePlateau;
     SurfacePlateau->DefinirFenetre(this);
+    SurfacePlateau->setFocus();
 
     setFont(PoliceFenetre());
     ImagePlateau = QImage(1, 1, QImage::Format_RGB32);
@@ -322,6 +324,7 @@ void TFormMain::MenuItemPartieNouvelleClick()
         CalculerDimensions();
         DessinerPlateau();
         ActualiserColonnes();
+        SignalerPlateau(Surface());
     } catch (const std::exception&) {
         Interactions().Message(this, TInteractions::Icone::Erreur, QStringLiteral("Problème de mémoire"),
                                QStringLiteral("Impossible de commencer une nouvelle partie (mémoire insuffisante ?)"));

@@ -267,6 +267,10 @@ bool TFormMain::event(QEvent* e)
     // The status bar keeps its one text while menus are browsed.
     if (e->type() == QEvent::StatusTip)
         return true;
+    // A box or dialog that closes gives the keys back to the window, and so
+    // to the board, also where no window manager would.
+    if (e->type() == QEvent::WindowUnblocked && isVisible())
+        activateWindow();
     return QMainWindow::event(e);
 }
 

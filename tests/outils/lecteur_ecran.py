@@ -201,9 +201,11 @@ def scenario(lecteur):
     lecteur.touche("Return")
     attendre("the focus back on the board after the box", lecteur.focalise)
     lecteur.touche("ctrl+c")
+    # The dialog lives hidden from the start: wait for it shown, with the keys.
     dialogue = attendre("the colour dialog", lambda: chercher(
         lecteur.application, lambda a: a.getRole() == pyatspi.ROLE_DIALOG
-        and a.name == "Personnalisation des couleurs"))
+        and a.name == "Personnalisation des couleurs" and a.getState().contains(pyatspi.STATE_ACTIVE)))
+    attendre("the board left by the keys", lambda: not lecteur.focalise())
     for nom in ("Fond : #000000", "Plateau : #0000FF", "Joueur 1 : #FFFF00", "Joueur 2 : #FF0000",
                 "Changer la couleur du fond", "Changer la couleur du plateau",
                 "Changer la couleur du joueur 1", "Changer la couleur du joueur 2"):

@@ -354,6 +354,16 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), w->Surface());
         QVERIFY(Plateau()->state().focusable);
         QVERIFY(Plateau()->state().focused);
+        // Back on the board once the colour dialog is closed.
+        auto* dialogue = new TFormCouleurs(w.get(), dossier.filePath("VTL.ini"));
+        bool actif = false;
+        QTimer::singleShot(0, dialogue, [dialogue, &actif] {
+            actif = QTest::qWaitFor([dialogue] { return dialogue->isActiveWindow(); }, 5000);
+            dialogue->reject();
+        });
+        w->MenuItemCouleurs->trigger();
+        QVERIFY(actif);
+        QTRY_COMPARE(QApplication::focusWidget(), w->Surface());
     }
 
     void dialogueCouleurs()

@@ -22,8 +22,6 @@ public:
     // Whose turn it is or who won, then the last disc played.
     QString Description() const;
 
-    bool operator==(const TPlateauLu&) const = default;
-
 private:
     bool EnJeu = false;
     quint8 Cases[NbColonnes][NbLignes] = {};

@@ -1,5 +1,6 @@
 // The disc's fall, row by row, and the blink of a winning line.
 #include "window/main_f.h"
+
 #include "window/plateau_accessible.h"
 
 #include <QAction>

@@ -40,6 +40,17 @@ TFormCouleurs::TFormCouleurs(TFormMain* main, const QString& cheminIni)
     Shape0 = ui->Shape0;
     Shape1 = ui->Shape1;
     Shape2 = ui->Shape2;
+    // Screen readers say what each swatch and "Changer" button is for.
+    const QString roles[4] = {QStringLiteral("Fond"), QStringLiteral("Plateau"), QStringLiteral("Joueur 1"),
+                              QStringLiteral("Joueur 2")};
+    const QString complements[4] = {QStringLiteral("du fond"), QStringLiteral("du plateau"),
+                                    QStringLiteral("du joueur 1"), QStringLiteral("du joueur 2")};
+    QPushButton* const changer[4] = {ui->ButtonFond, ui->Button0, ui->Button1, ui->Button2};
+    TFormeCouleur* const formes[4] = {ShapeFond, Shape0, Shape1, Shape2};
+    for (int i = 0; i < 4; ++i) {
+        formes[i]->DefinirLibelle(roles[i]);
+        changer[i]->setAccessibleName(QStringLiteral("Changer la couleur ") + complements[i]);
+    }
 
     // Enter always means "Valider", whichever button has the focus; Space
     // presses the focused one.

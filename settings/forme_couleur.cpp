@@ -15,7 +15,21 @@ void TFormeCouleur::DefinirCouleur(quint32 couleur)
     if (couleur == CouleurRemplissage)
         return;
     CouleurRemplissage = couleur;
+    Nommer();
     update();
+}
+
+void TFormeCouleur::DefinirLibelle(const QString& libelle)
+{
+    Libelle = libelle;
+    Nommer();
+}
+
+void TFormeCouleur::Nommer()
+{
+    // Written as colour pickers show it, red first.
+    if (!Libelle.isEmpty())
+        setAccessibleName(QStringLiteral("%1 : %2").arg(Libelle, VersQColor(CouleurRemplissage).name().toUpper()));
 }
 
 void TFormeCouleur::setForme(Forme forme)

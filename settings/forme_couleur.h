@@ -19,6 +19,9 @@ public:
 
     quint32 Couleur() const { return CouleurRemplissage; }
     void DefinirCouleur(quint32 couleur);
+    // What the swatch stands for ("Fond"): with its colour, its name for
+    // screen readers, "Fond : #000000".
+    void DefinirLibelle(const QString& libelle);
 
     Forme forme() const { return Contour; }
     void setForme(Forme forme);
@@ -27,6 +30,9 @@ protected:
     void paintEvent(QPaintEvent* e) override;
 
 private:
+    void Nommer();
+
+    QString Libelle;
     quint32 CouleurRemplissage = 0xFFFFFF;
     Forme Contour = Forme::Carre;
 };

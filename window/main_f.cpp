@@ -4,6 +4,7 @@
 #include "window/association.h"
 #include "window/dialogue_fichier.h"
 #include "window/interactions.h"
+#include "window/plateau_accessible.h"
 #include "window/police.h"
 #include "window/surface_plateau.h"
 #include "window/tabcouleurs.h"
@@ -54,6 +55,7 @@ TFormMain::TFormMain(const QStringList& arguments, QWidget* parent)
     StatusBar = ui->StatusBar;
     SurfacePlateau = ui->SurfacePlateau;
     SurfacePlateau->DefinirFenetre(this);
+    SurfacePlateau->setFocus();
 
     setFont(PoliceFenetre());
     ImagePlateau = QImage(1, 1, QImage::Format_RGB32);
@@ -265,6 +267,10 @@ bool TFormMain::event(QEvent* e)
     // The status bar keeps its one text while menus are browsed.
     if (e->type() == QEvent::StatusTip)
         return true;
+    // A box or dialog that closes gives the keys back to the window, and so
+    // to the board, also where no window manager would.
+    if (e->type() == QEvent::WindowUnblocked && isVisible())
+        activateWindow();
     return QMainWindow::event(e);
 }
 
@@ -322,6 +328,7 @@ void TFormMain::MenuItemPartieNouvelleClick()
         CalculerDimensions();
         DessinerPlateau();
         ActualiserColonnes();
+        SignalerPlateau(Surface());
     } catch (const std::exception&) {
         Interactions().Message(this, TInteractions::Icone::Erreur, QStringLiteral("Problème de mémoire"),
                                QStringLiteral("Impossible de commencer une nouvelle partie (mémoire insuffisante ?)"));

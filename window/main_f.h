@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <optional>
 
 class QAction;
 class QLabel;
@@ -87,6 +88,10 @@ public:
     Qt::CursorShape Curseur() const;
     // The command of column n, found by its name.
     QAction* CommandeColonne(int n) const;
+    // The game as a screen reader reads it, settled: while a disc falls the
+    // position before its move, then the landed one; the winning line in
+    // place whatever the blink shows.  None without a game.
+    std::optional<TTetralune> PositionLue() const;
 
     // Event handlers.
     void FormCreate();

@@ -1,6 +1,8 @@
 // The disc's fall, row by row, and the blink of a winning line.
 #include "window/main_f.h"
 
+#include "window/plateau_accessible.h"
+
 #include <QAction>
 #include <QKeySequence>
 #include <QTimer>
@@ -42,6 +44,7 @@ void TFormMain::TimerChuteTimer()
         ActualiserColonnes();
         ColonneChute = 0;
         LigneChute = 0;
+        SignalerPlateau(Surface());
         return;
     }
     Partie->Gagnant = Partie->JoueurCourant();
@@ -51,6 +54,7 @@ void TFormMain::TimerChuteTimer()
     ColonneSurvolee = 0;
     ActualiserColonnes();
     DebuterClignotement();
+    SignalerPlateau(Surface());
 }
 
 void TFormMain::DebuterClignotement()
@@ -110,4 +114,17 @@ TTetralune TFormMain::PositionPosee() const
         }
     }
     return position;
+}
+
+std::optional<TTetralune> TFormMain::PositionLue() const
+{
+    if (!Partie)
+        return std::nullopt;
+    // A falling disc counts once it has landed: until then, the grid before its move.
+    if (Partie->Gagnant == 0 && TTetralune::DansGrille(ColonneChute, LigneChute)) {
+        TTetralune avant = *Partie;
+        --avant.NumCoup;
+        return avant;
+    }
+    return PositionPosee();
 }

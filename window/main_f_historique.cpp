@@ -3,6 +3,7 @@
 
 #include "window/dialogue_fichier.h"
 #include "window/interactions.h"
+#include "window/plateau_accessible.h"
 
 #include <QAction>
 
@@ -16,6 +17,7 @@ void TFormMain::MenuItemDefaireClick()
         MenuItemRefaire->setEnabled(true);
         DessinerPlateau();
         ActualiserColonnes();
+        SignalerPlateau(Surface());
     }
     MenuItemDefaire->setEnabled(Partie->NumCoup > 0);
 }
@@ -29,6 +31,7 @@ void TFormMain::MenuItemRefaireClick()
         MenuItemDefaire->setEnabled(true);
         DessinerPlateau();
         ActualiserColonnes();
+        SignalerPlateau(Surface());
     }
     MenuItemRefaire->setEnabled(Partie->NumCoup < Partie->NumCoupMax);
 }
@@ -49,6 +52,7 @@ void TFormMain::MenuItemPartieOuvrirClick(QObject*)
         }
         ActualiserColonnes();
         DessinerPlateau();
+        SignalerPlateau(Surface());
     } catch (const std::exception&) {
         Interactions().Message(this, TInteractions::Icone::Erreur, QStringLiteral("Problème de mémoire"),
                                QStringLiteral("Impossible de démarrer la partie ouverte (mémoire insuffisante ?)"));

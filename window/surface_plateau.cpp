@@ -1,6 +1,7 @@
 #include "window/surface_plateau.h"
 
 #include "window/main_f.h"
+#include "window/plateau_accessible.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -10,6 +11,10 @@ TSurfacePlateau::TSurfacePlateau(QWidget* parent) : QWidget(parent)
     setMouseTracking(true);
     // Everything is drawn from the kept image: no background fill first.
     setAttribute(Qt::WA_OpaquePaintEvent);
+    // The column keys are played from here, and screen readers follow the
+    // game on the focused board.
+    setFocusPolicy(Qt::StrongFocus);
+    InstallerPlateauAccessible();
 }
 
 void TSurfacePlateau::paintEvent(QPaintEvent*)

@@ -1,0 +1,62 @@
+#!/bin/sh
+# The game read by a screen reader through the real accessibility bus: its
+# own X display (Xvfb), its own D-Bus session with the accessibility bus,
+# and an AT-SPI client (tests/outils/lecteur_ecran.py) that reads the board,
+# plays by key and reads the win.  Skipped (77) only where a tool is missing.
+set -eu
+
+: "${VTL_EXE:?the built VTL}"
+source_dir=${VTL_SOURCE_DIR:-$(dirname "$0")/..}
+
+passer() {
+    echo "SKIP: $* (scripts/setup --tests installs it)"
+    exit 77
+}
+for outil in Xvfb xdotool dbus-run-session; do
+    command -v "$outil" >/dev/null 2>&1 || passer "$outil is missing"
+done
+[ -x /usr/libexec/at-spi-bus-launcher ] || passer "at-spi-bus-launcher (at-spi2-core) is missing"
+/usr/bin/python3 -c 'import gi; gi.require_version("Atspi", "2.0"); import pyatspi' 2>/dev/null \
+    || passer "python3-pyatspi is missing"
+
+atelier=$(mktemp -d)
+xvfb=""
+finir() {
+    [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null && wait "$xvfb" 2>/dev/null
+    rm -rf "$atelier"
+}
+trap finir EXIT
+trap 'exit 1' INT TERM HUP
+
+# Xvfb takes the first free display number and writes it down.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$atelier/ecran" 2>"$atelier/xvfb.log" &
+xvfb=$!
+n=0
+while [ ! -s "$atelier/ecran" ]; do
+    n=$((n + 1))
+    if [ "$n" -gt 200 ] || ! kill -0 "$xvfb" 2>/dev/null; then
+        cat "$atelier/xvfb.log" >&2
+        echo "FAIL: Xvfb did not start" >&2
+        exit 1
+    fi
+    sleep 0.1
+done
+DISPLAY=:$(cat "$atelier/ecran")
+export DISPLAY
+unset WAYLAND_DISPLAY XAUTHORITY DBUS_SESSION_BUS_ADDRESS AT_SPI_BUS_ADDRESS XDG_CURRENT_DESKTOP
+export XDG_RUNTIME_DIR="$atelier/run"
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+
+# The program writes VTL.ini beside itself: a copy of its own, default colours.
+mkdir "$atelier/jeu"
+cp "$VTL_EXE" "$atelier/jeu/VTL"
+
+set +e
+dbus-run-session -- /usr/bin/python3 "$source_dir/tests/outils/lecteur_ecran.py" "$atelier/jeu/VTL" "$atelier"
+resultat=$?
+set -e
+if [ "$resultat" -ne 0 ] && [ -s "$atelier/jeu.log" ]; then
+    echo "--- the game's messages:" >&2
+    cat "$atelier/jeu.log" >&2
+fi
+exit "$resultat"

@@ -1,0 +1,397 @@
+// The board as a screen reader reads it: a table of cells holding the
+// settled position, a description telling the turn, the last disc and the
+// win, and the events that announce each change.
+
+#include "bureau_isole.h"
+#include "faux_interactions.h"
+#include "pion_a_la_main.h"
+
+#include "settings/couleurs_f.h"
+#include "window/main_f.h"
+
+#include <QAccessible>
+#include <QtGui/private/qguiapplication_p.h>
+#include <QtGui/qpa/qplatformaccessibility.h>
+#include <QtGui/qpa/qplatformintegration.h>
+#include <QAction>
+#include <QLabel>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <optional>
+
+namespace {
+
+// What a screen reader was told, as "événement cible".
+QStringList Evenements;
+
+void Noter(QAccessibleEvent* e)
+{
+    QAccessibleInterface* iface = e->accessibleInterface();
+    if (!iface)
+        return;
+    QString cible;
+    if (QAccessibleTableCellInterface* cellule = iface->tableCellInterface())
+        cible = QStringLiteral("%1,%2").arg(cellule->columnIndex() + 1).arg(6 - cellule->rowIndex());
+    else if (iface->object())
+        cible = iface->object()->objectName();
+    const char* type = e->type() == QAccessible::NameChanged              ? "nom"
+                       : e->type() == QAccessible::DescriptionChanged     ? "description"
+                       : e->type() == QAccessible::ObjectCreated          ? "création"
+                       : e->type() == QAccessible::ObjectDestroyed        ? "destruction"
+                       : e->type() == QAccessible::TableModelChanged      ? "tableau"
+                                                                          : nullptr;
+    if (type)
+        Evenements << QString::fromUtf8(type) + QLatin1Char(' ') + cible;
+}
+
+QString NomAttendu(const TTetralune& p, int colonne, int ligne)
+{
+    const int v = p.Case(colonne, ligne);
+    return QStringLiteral("Colonne %1, rangée %2 : %3")
+        .arg(colonne)
+        .arg(ligne)
+        .arg(v == 0 ? QStringLiteral("vide") : QStringLiteral("pion du joueur %1").arg(v));
+}
+
+QStringList Noms(QAccessibleInterface* plateau)
+{
+    QStringList noms;
+    for (int i = 0; i < plateau->childCount(); ++i)
+        noms << plateau->child(i)->text(QAccessible::Name);
+    return noms;
+}
+
+// The 42 names in the table's order: the top row first, then down.
+QStringList NomsAttendus(const TTetralune& p)
+{
+    QStringList noms;
+    for (int r = 6; r >= 1; --r)
+        for (int c = 1; c <= 7; ++c)
+            noms << NomAttendu(p, c, r);
+    return noms;
+}
+
+const QString SansPartie = QStringLiteral("Aucune partie. Choisir Partie | Nouvelle (Ctrl+N) pour commencer.");
+
+} // namespace
+
+class TestAccessibilite : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir dossier;
+    std::unique_ptr<TFauxInteractions> faux;
+    std::unique_ptr<TFormMain> w;
+    QString fichierPartie;
+
+    QAccessibleInterface* Plateau() const { return QAccessible::queryAccessibleInterface(w->Surface()); }
+
+    // Lets the falling disc land, tick by tick.
+    void Poser()
+    {
+        for (int i = 0; i < 6 && w->TimerChute->isActive(); ++i)
+            w->TimerChuteTimer();
+    }
+
+    // Runs the actions on the window and on a record kept by hand: a digit
+    // plays its column, n a new game, u undo, r redo, o opens the saved game,
+    // x opens a missing file.
+    std::optional<TTetralune> Agir(const QString& actions, std::optional<TTetralune> attendu = std::nullopt)
+    {
+        for (const QChar a : actions) {
+            if (a.isDigit()) {
+                w->CommandeColonne(a.digitValue())->trigger();
+                Poser();
+                PoserPion(*attendu, a.digitValue());
+            } else if (a == QLatin1Char('n')) {
+                w->MenuItemPartieNouvelle->trigger();
+                attendu.emplace();
+            } else if (a == QLatin1Char('u')) {
+                w->MenuItemDefaire->trigger();
+                --attendu->NumCoup;
+            } else if (a == QLatin1Char('r')) {
+                w->MenuItemRefaire->trigger();
+                ++attendu->NumCoup;
+            } else if (a == QLatin1Char('o') || a == QLatin1Char('x')) {
+                faux->fichiers.push_back(a == QLatin1Char('o') ? fichierPartie : dossier.filePath("absente.vtl"));
+                w->MenuItemPartieOuvrir->trigger();
+                attendu.reset();
+                if (a == QLatin1Char('o')) {
+                    attendu.emplace();
+                    attendu->Charger(fichierPartie);
+                }
+            }
+        }
+        return attendu;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(dossier.isValid());
+        IsolerBureau(dossier);
+        QAccessible::installUpdateHandler(Noter);
+        // What the desktop's accessibility bus does when a screen reader starts.
+        QGuiApplicationPrivate::platformIntegration()->accessibility()->setActive(true);
+        QVERIFY(QAccessible::isActive());
+        // A game saved at move 2 of 3: 3, 3, then 5 undone.
+        TTetralune sauvee;
+        for (int c : {3, 3, 5})
+            PoserPion(sauvee, c);
+        sauvee.NumCoup = 2;
+        fichierPartie = dossier.filePath("partie.vtl");
+        QVERIFY(sauvee.Sauvegarder(fichierPartie));
+    }
+
+    void init()
+    {
+        faux = std::make_unique<TFauxInteractions>();
+        w = std::make_unique<TFormMain>();
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        Evenements.clear();
+    }
+
+    void cleanup()
+    {
+        w.reset();
+        faux.reset();
+    }
+
+    void sansPartie()
+    {
+        QAccessibleInterface* plateau = Plateau();
+        QVERIFY(plateau);
+        QCOMPARE(plateau->role(), QAccessible::Table);
+        QCOMPARE(plateau->text(QAccessible::Name), QStringLiteral("Plateau"));
+        QCOMPARE(plateau->text(QAccessible::Description), SansPartie);
+        QCOMPARE(plateau->tableInterface()->rowCount(), 0);
+        QCOMPARE(plateau->childCount(), 0);
+        QVERIFY(!plateau->tableInterface()->cellAt(0, 0));
+    }
+
+    void table()
+    {
+        Agir("n");
+        QAccessibleTableInterface* table = Plateau()->tableInterface();
+        QVERIFY(table);
+        QCOMPARE(table->rowCount(), 6);
+        QCOMPARE(table->columnCount(), 7);
+        QCOMPARE(Plateau()->childCount(), 42);
+        for (int i = 0; i < 42; ++i) {
+            QAccessibleInterface* cellule = Plateau()->child(i);
+            QCOMPARE(cellule->role(), QAccessible::Cell);
+            QCOMPARE(cellule->parent(), Plateau());
+            QCOMPARE(Plateau()->indexOfChild(cellule), i);
+            QCOMPARE(table->cellAt(i / 7, i % 7), cellule);
+            QAccessibleTableCellInterface* c = cellule->tableCellInterface();
+            QCOMPARE(c->rowIndex(), i / 7);
+            QCOMPARE(c->columnIndex(), i % 7);
+            QCOMPARE(c->columnHeaderCells().size(), 1);
+            QCOMPARE(c->columnHeaderCells().first()->text(QAccessible::Name),
+                     QStringLiteral("Colonne %1").arg(i % 7 + 1));
+            QCOMPARE(c->columnHeaderCells().first()->role(), QAccessible::ColumnHeader);
+            // Each cell lies on its hole of the board.
+            const QPoint centre = w->Surface()->mapToGlobal(
+                QPoint(w->GauchePlateau + (i % 7) * w->TailleCase + w->TailleCase / 2,
+                       w->HautPlateau + (i / 7) * w->TailleCase + w->TailleCase / 2));
+            QVERIFY(cellule->rect().contains(centre));
+            QCOMPARE(Plateau()->childAt(centre.x(), centre.y()), cellule);
+        }
+        QCOMPARE(Plateau()->child(3)->text(QAccessible::Name), QStringLiteral("Colonne 4, rangée 6 : vide"));
+        QCOMPARE(table->columnDescription(0), QStringLiteral("Colonne 1"));
+        QCOMPARE(table->rowDescription(0), QStringLiteral("Rangée 6"));
+    }
+
+    void cellules_data()
+    {
+        QTest::addColumn<QString>("actions");
+        QTest::addColumn<QString>("description");
+        QTest::newRow("nouvelle") << "n" << "Au tour du joueur 1.";
+        QTest::newRow("un pion") << "n4" << "Au tour du joueur 2. Dernier pion : joueur 1, colonne 4, rangée 1.";
+        QTest::newRow("trois pions") << "n443" << "Au tour du joueur 2. Dernier pion : joueur 1, colonne 3, rangée 1.";
+        QTest::newRow("défaire") << "n443u" << "Au tour du joueur 1. Dernier pion : joueur 2, colonne 4, rangée 2.";
+        QTest::newRow("défaire tout") << "n443uuu" << "Au tour du joueur 1.";
+        QTest::newRow("refaire") << "n443uur" << "Au tour du joueur 1. Dernier pion : joueur 2, colonne 4, rangée 2.";
+        QTest::newRow("ouverture") << "n4o" << "Au tour du joueur 1. Dernier pion : joueur 2, colonne 3, rangée 2.";
+        QTest::newRow("refaire après ouverture")
+            << "n4uor" << "Au tour du joueur 2. Dernier pion : joueur 1, colonne 5, rangée 1.";
+        QTest::newRow("horizontale") << "n1122334"
+                                     << "C'est gagné ! Le joueur 1 a aligné ses pions à l'horizontale. "
+                                        "Dernier pion : joueur 1, colonne 4, rangée 1.";
+        QTest::newRow("verticale") << "n51212121"
+                                   << "C'est gagné ! Le joueur 2 a aligné ses pions à la verticale. "
+                                      "Dernier pion : joueur 2, colonne 1, rangée 4.";
+        QTest::newRow("diagonale montante") << "n12234334454"
+                                            << "C'est gagné ! Le joueur 1 a aligné ses pions en diagonale montante. "
+                                               "Dernier pion : joueur 1, colonne 4, rangée 4.";
+        QTest::newRow("diagonale descendante")
+            << "n76654554434"
+            << "C'est gagné ! Le joueur 1 a aligné ses pions en diagonale descendante. "
+               "Dernier pion : joueur 1, colonne 4, rangée 4.";
+        QTest::newRow("partie nulle") << "n111111222222333333544444455555666666777777"
+                                      << "Partie nulle : le plateau est plein. "
+                                         "Dernier pion : joueur 2, colonne 7, rangée 6.";
+        QTest::newRow("nouvelle après un gain") << "n1122334n" << "Au tour du joueur 1.";
+    }
+
+    void cellules()
+    {
+        QFETCH(QString, actions);
+        QFETCH(QString, description);
+        const std::optional<TTetralune> attendu = Agir(actions);
+        QVERIFY(attendu);
+        QCOMPARE(Noms(Plateau()), NomsAttendus(*attendu));
+        QCOMPARE(Plateau()->text(QAccessible::Description), description);
+    }
+
+    void ouvertureRatee()
+    {
+        Agir("n4x");
+        QCOMPARE(Plateau()->childCount(), 0);
+        QCOMPARE(Plateau()->text(QAccessible::Description), SansPartie);
+    }
+
+    // While a disc falls, the table holds the position before its move, and
+    // says nothing until the disc lands.
+    void pendantLaChute_data()
+    {
+        QTest::addColumn<int>("ticks");
+        for (int t : {0, 1, 3})
+            QTest::addRow("%d ticks", t) << t;
+    }
+
+    void pendantLaChute()
+    {
+        QFETCH(int, ticks);
+        const std::optional<TTetralune> avant = Agir("n44");
+        const QString description = Plateau()->text(QAccessible::Description);
+        Evenements.clear();
+        w->CommandeColonne(4)->trigger();
+        for (int i = 0; i < ticks; ++i)
+            w->TimerChuteTimer();
+        QVERIFY(w->TimerChute->isActive());
+        QCOMPARE(Noms(Plateau()), NomsAttendus(*avant));
+        QCOMPARE(Plateau()->text(QAccessible::Description), description);
+        QCOMPARE(Evenements, QStringList());
+        Poser();
+        QCOMPARE(Plateau()->child(3 * 7 + 3)->text(QAccessible::Name),
+                 QStringLiteral("Colonne 4, rangée 3 : pion du joueur 1"));
+        QCOMPARE(Evenements, QStringList({"nom 4,3", "description SurfacePlateau"}));
+    }
+
+    // The blink hides and shows the line: the table shows it all along, silently.
+    void pendantLeClignotement()
+    {
+        const std::optional<TTetralune> gagne = Agir("n1122334");
+        QVERIFY(w->TimerAlignement->isActive());
+        const QString description = Plateau()->text(QAccessible::Description);
+        Evenements.clear();
+        for (int phase = 0; phase < 4; ++phase) {
+            w->TimerAlignementTimer();
+            QCOMPARE(Partie->Case(1, 1), phase % 2 == 0 ? 0 : 1); // the blink did act
+            QCOMPARE(Noms(Plateau()), NomsAttendus(*gagne));
+            QCOMPARE(Plateau()->text(QAccessible::Description), description);
+        }
+        QCOMPARE(Evenements, QStringList());
+    }
+
+    // One name change per cell that changed, then the board's description.
+    void evenements_data()
+    {
+        QTest::addColumn<QString>("avant");
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QStringList>("attendus");
+        const QString d = QStringLiteral("description SurfacePlateau");
+        QTest::newRow("un pion posé") << "n" << "4" << QStringList{"nom 4,1", d};
+        QTest::newRow("le pion gagnant") << "n112233" << "4" << QStringList{"nom 4,1", d};
+        QTest::newRow("défaire") << "n44" << "u" << QStringList{"nom 4,2", d};
+        QTest::newRow("refaire") << "n44u" << "r" << QStringList{"nom 4,2", d};
+        QTest::newRow("défaire refusé après un gain") << "n1122334" << "u" << QStringList{};
+        QTest::newRow("nouvelle") << "n443" << "n" << QStringList{"nom 4,2", "nom 3,1", "nom 4,1", d};
+        QTest::newRow("ouverture") << "n4" << "o" << QStringList{"nom 3,2", "nom 3,1", "nom 4,1", d};
+        QStringList creees{"tableau SurfacePlateau"}, detruites{"tableau SurfacePlateau"};
+        for (int r = 6; r >= 1; --r)
+            for (int c = 1; c <= 7; ++c) {
+                creees << QStringLiteral("création %1,%2").arg(c).arg(r);
+                detruites << QStringLiteral("destruction %1,%2").arg(c).arg(r);
+            }
+        QTest::newRow("première partie") << "" << "n" << (creees << d);
+        QTest::newRow("ouverture ratée") << "n" << "x" << (detruites << d);
+    }
+
+    void evenements()
+    {
+        QFETCH(QString, avant);
+        QFETCH(QString, action);
+        QFETCH(QStringList, attendus);
+        std::optional<TTetralune> position = Agir(avant);
+        QCOMPARE(Plateau()->text(QAccessible::Name), QStringLiteral("Plateau")); // a reader is there
+        Evenements.clear();
+        Agir(action, position);
+        Evenements.removeIf([](const QString& e) { return e.startsWith(QLatin1String("nom StatusBar")); });
+        QCOMPARE(Evenements, attendus);
+    }
+
+    void barreEtat()
+    {
+        Agir("n112233");
+        Evenements.clear();
+        Agir("4", TTetralune());
+        auto* texte = w->findChild<QLabel*>(QStringLiteral("StatusBarTexte"));
+        QAccessibleInterface* barre = QAccessible::queryAccessibleInterface(texte);
+        QCOMPARE(barre->text(QAccessible::Name), QStringLiteral("C'est gagné ! Choisir Partie | Nouvelle (Ctrl+N) pour rejouer."));
+        QVERIFY(Evenements.contains(QStringLiteral("nom StatusBarTexte")));
+    }
+
+    void focus()
+    {
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        QCOMPARE(QApplication::focusWidget(), w->Surface());
+        QVERIFY(Plateau()->state().focusable);
+        QVERIFY(Plateau()->state().focused);
+        // Back on the board once the colour dialog is closed.
+        auto* dialogue = new TFormCouleurs(w.get(), dossier.filePath("VTL.ini"));
+        bool actif = false;
+        QTimer::singleShot(0, dialogue, [dialogue, &actif] {
+            actif = QTest::qWaitFor([dialogue] { return dialogue->isActiveWindow(); }, 5000);
+            dialogue->reject();
+        });
+        w->MenuItemCouleurs->trigger();
+        QVERIFY(actif);
+        QTRY_COMPARE(QApplication::focusWidget(), w->Surface());
+    }
+
+    void dialogueCouleurs()
+    {
+        auto* dialogue = new TFormCouleurs(w.get(), dossier.filePath("VTL.ini"));
+        const auto nom = [dialogue](const char* objet) {
+            return QAccessible::queryAccessibleInterface(dialogue->findChild<QWidget*>(QLatin1String(objet)))
+                ->text(QAccessible::Name);
+        };
+        QCOMPARE(nom("ShapeFond"), QStringLiteral("Fond : #000000"));
+        QCOMPARE(nom("Shape0"), QStringLiteral("Plateau : #0000FF"));
+        QCOMPARE(nom("Shape1"), QStringLiteral("Joueur 1 : #FFFF00"));
+        QCOMPARE(nom("Shape2"), QStringLiteral("Joueur 2 : #FF0000"));
+        QCOMPARE(nom("ButtonFond"), QStringLiteral("Changer la couleur du fond"));
+        QCOMPARE(nom("Button0"), QStringLiteral("Changer la couleur du plateau"));
+        QCOMPARE(nom("Button1"), QStringLiteral("Changer la couleur du joueur 1"));
+        QCOMPARE(nom("Button2"), QStringLiteral("Changer la couleur du joueur 2"));
+        QCOMPARE(dialogue->findChild<QPushButton*>("Button1")->text(), QStringLiteral("Changer"));
+        // The pending colour is told as soon as it is chosen.
+        faux->couleurs.push_back(0x00FF80);
+        Evenements.clear();
+        dialogue->findChild<QPushButton*>("Button1")->click();
+        QCOMPARE(nom("Shape1"), QStringLiteral("Joueur 1 : #80FF00"));
+        QCOMPARE(Evenements, QStringList{"nom Shape1"});
+        dialogue->findChild<QPushButton*>("ButtonReinitialiser")->click();
+        QCOMPARE(nom("Shape1"), QStringLiteral("Joueur 1 : #FFFF00"));
+    }
+};
+
+QTEST_MAIN(TestAccessibilite)
+#include "tst_accessibilite.moc"

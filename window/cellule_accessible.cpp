@@ -1,0 +1,64 @@
+#include "window/cellule_accessible.h"
+
+#include "window/plateau_accessible.h"
+
+TCelluleAccessible::TCelluleAccessible(TPlateauAccessible* table, int ligne, int colonne)
+    : Table(table), Ligne(ligne), Colonne(colonne)
+{
+}
+
+bool TCelluleAccessible::isValid() const
+{
+    return Table->isValid();
+}
+
+QWindow* TCelluleAccessible::window() const
+{
+    return Table->window();
+}
+
+QAccessibleInterface* TCelluleAccessible::parent() const
+{
+    return Table;
+}
+
+QAccessibleInterface* TCelluleAccessible::table() const
+{
+    return Table;
+}
+
+QString TCelluleAccessible::text(QAccessible::Text t) const
+{
+    return t == QAccessible::Name ? Table->NomCellule(Ligne, Colonne) : QString();
+}
+
+QRect TCelluleAccessible::rect() const
+{
+    return Table->RectangleCellule(Ligne, Colonne);
+}
+
+QAccessible::Role TCelluleAccessible::role() const
+{
+    return EnTete() ? QAccessible::ColumnHeader : QAccessible::Cell;
+}
+
+QAccessible::State TCelluleAccessible::state() const
+{
+    QAccessible::State etat;
+    etat.readOnly = true;
+    // Outside a game the table has no rows: its cells are gone.
+    etat.invisible = !EnTete() && Ligne >= Table->rowCount();
+    return etat;
+}
+
+void* TCelluleAccessible::interface_cast(QAccessible::InterfaceType type)
+{
+    return type == QAccessible::TableCellInterface ? static_cast<QAccessibleTableCellInterface*>(this) : nullptr;
+}
+
+QList<QAccessibleInterface*> TCelluleAccessible::columnHeaderCells() const
+{
+    if (EnTete())
+        return {};
+    return {Table->EnTete(Colonne)};
+}

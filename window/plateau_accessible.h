@@ -1,0 +1,77 @@
+#pragma once
+
+#include "window/plateau_lu.h"
+
+#include <QAccessibleWidget>
+
+#include <array>
+
+class TCelluleAccessible;
+class TFormMain;
+
+// The board surface as screen readers see it: a table named "Plateau" of
+// 6 rows by 7 columns (none without a game) whose cells say what they hold,
+// described by whose turn it is, the last move and the win.  It reads the
+// settled position only, so the fall and the blink change nothing.
+class TPlateauAccessible final : public QAccessibleWidget, public QAccessibleTableInterface
+{
+public:
+    explicit TPlateauAccessible(QWidget* surface);
+    ~TPlateauAccessible() override;
+
+    QAccessible::Role role() const override { return QAccessible::Table; }
+    QString text(QAccessible::Text t) const override;
+    int childCount() const override;
+    QAccessibleInterface* child(int index) const override;
+    int indexOfChild(const QAccessibleInterface* child) const override;
+    QAccessibleInterface* childAt(int x, int y) const override;
+    void* interface_cast(QAccessible::InterfaceType type) override;
+
+    QAccessibleInterface* caption() const override { return nullptr; }
+    QAccessibleInterface* summary() const override { return nullptr; }
+    QAccessibleInterface* cellAt(int ligne, int colonne) const override;
+    int selectedCellCount() const override { return 0; }
+    QList<QAccessibleInterface*> selectedCells() const override { return {}; }
+    QString columnDescription(int colonne) const override;
+    QString rowDescription(int ligne) const override;
+    int selectedColumnCount() const override { return 0; }
+    int selectedRowCount() const override { return 0; }
+    int columnCount() const override;
+    int rowCount() const override;
+    QList<int> selectedColumns() const override { return {}; }
+    QList<int> selectedRows() const override { return {}; }
+    bool isColumnSelected(int) const override { return false; }
+    bool isRowSelected(int) const override { return false; }
+    bool selectRow(int) override { return false; }
+    bool selectColumn(int) override { return false; }
+    bool unselectRow(int) override { return false; }
+    bool unselectColumn(int) override { return false; }
+    void modelChange(QAccessibleTableModelChangeEvent*) override {}
+
+    // What the board reads now.
+    TPlateauLu Lire() const;
+    // A cell's name and place on screen (table row 0 is the board's row 6);
+    // the header of a column for row -1.
+    QString NomCellule(int ligne, int colonne) const;
+    QRect RectangleCellule(int ligne, int colonne) const;
+    QAccessibleInterface* EnTete(int colonne) const;
+
+    // Tells screen readers what changed since the last time: the cells that
+    // changed, then the description.
+    void Signaler();
+
+private:
+    TFormMain* Fenetre() const;
+    TCelluleAccessible* Cellule(int index) const;
+
+    // Cells then column headers, created when first asked for.
+    mutable std::array<QAccessible::Id, NbColonnes * NbLignes + NbColonnes> Ids{};
+    TPlateauLu Signale;
+};
+
+// Lets Qt build the board's interface when a screen reader first asks for it.
+void InstallerPlateauAccessible();
+
+// Called by the window when a disc lands and after undo, redo, open and new
+// game.  Costs nothing while no screen reader listens.
+void SignalerPlateau(QWidget* surface);

@@ -1,0 +1,61 @@
+#include "window/plateau_lu.h"
+
+TPlateauLu::TPlateauLu(const std::optional<TTetralune>& position, const QString& nouvelle) : Nouvelle(nouvelle)
+{
+    if (!position)
+        return;
+    const TTetralune& p = *position;
+    EnJeu = true;
+    Coup = p.NumCoup;
+    Gagnant = p.Gagnant;
+    Direction = p.Direction;
+    int nouveaux = 0;
+    for (int c = 1; c <= NbColonnes; ++c)
+        for (int r = 1; r <= NbLignes; ++r) {
+            Cases[c - 1][r - 1] = p.Case(c, r);
+            // The last move is the one disc that the grid before did not hold.
+            if (Coup > 0 && p.Case(c, r) != 0 && p.Cellule(Coup - 1, c, r) == 0) {
+                ++nouveaux;
+                ColonneDernier = c;
+                LigneDernier = r;
+            }
+        }
+    if (nouveaux != 1)
+        ColonneDernier = LigneDernier = 0;
+}
+
+QString TPlateauLu::NomCase(int colonne, int ligne) const
+{
+    const int v = Case(colonne, ligne);
+    return QStringLiteral("Colonne %1, rangée %2 : %3")
+        .arg(colonne)
+        .arg(ligne)
+        .arg(v == 0 ? QStringLiteral("vide") : QStringLiteral("pion du joueur %1").arg(v));
+}
+
+QString TPlateauLu::Description() const
+{
+    if (!EnJeu)
+        return QStringLiteral("Aucune partie. Choisir Partie | Nouvelle (%1) pour commencer.").arg(Nouvelle);
+    QString texte;
+    if (Gagnant != 0) {
+        // Direction of the line as TesteAlignement reports it, rows counting upward.
+        static const char* const sens[5] = {"", " à la verticale", " en diagonale descendante", " à l'horizontale",
+                                            " en diagonale montante"};
+        texte = QStringLiteral("C'est gagné ! Le joueur %1 a aligné ses pions%2.")
+                    .arg(Gagnant)
+                    .arg(QString::fromUtf8(Direction >= 1 && Direction <= 4 ? sens[Direction] : ""));
+    } else {
+        bool plein = true;
+        for (int c = 1; c <= NbColonnes; ++c)
+            plein = plein && Case(c, NbLignes) != 0;
+        texte = plein ? QStringLiteral("Partie nulle : le plateau est plein.")
+                      : QStringLiteral("Au tour du joueur %1.").arg(Coup % 2 + 1);
+    }
+    if (ColonneDernier != 0)
+        texte += QStringLiteral(" Dernier pion : joueur %1, colonne %2, rangée %3.")
+                     .arg(Case(ColonneDernier, LigneDernier))
+                     .arg(ColonneDernier)
+                     .arg(LigneDernier);
+    return texte;
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "model/basetl.h"
+
+#include <QString>
+
+#include <optional>
+
+// What the board says to a screen reader: its cells and its state in
+// French words, from a settled position (see TFormMain::PositionLue).
+class TPlateauLu
+{
+public:
+    // nouvelle: the New command's shortcut text, for the hint without a game.
+    TPlateauLu(const std::optional<TTetralune>& position, const QString& nouvelle);
+
+    bool Partie() const { return EnJeu; }
+    // Cell (column 1..7, row 1..6): 0 empty, 1 or 2 a player's disc.
+    quint8 Case(int colonne, int ligne) const { return Cases[colonne - 1][ligne - 1]; }
+    // "Colonne 4, rangée 1 : pion du joueur 1"
+    QString NomCase(int colonne, int ligne) const;
+    // Whose turn it is or who won, then the last disc played.
+    QString Description() const;
+
+private:
+    bool EnJeu = false;
+    quint8 Cases[NbColonnes][NbLignes] = {};
+    int Coup = 0;
+    int Gagnant = 0;
+    int Direction = 0;
+    // The disc of the last move; 0 when there is none (move 0, or a loaded
+    // grid that does not follow from the one before).
+    int ColonneDernier = 0;
+    int LigneDernier = 0;
+    QString Nouvelle;
+};

@@ -7,6 +7,7 @@
 #include "window/police.h"
 #include "window/surface_plateau.h"
 #include "window/tabcouleurs.h"
+#include "window/taille_exterieure.h"
 #include "window/titre.h"
 #include "window/touche_colonne.h"
 
@@ -306,18 +307,25 @@ void TFormMain::moveEvent(QMoveEvent* e)
 }
 
 // The sizes at creation are outer sizes: take the frame off, once, as soon
-// as the window system has reported it.
+// as the window system has reported it, counted in device pixels so that
+// the outer sizes come out exact at any density.
 void TFormMain::AjusterCadre()
 {
     if (CadreAjuste || !isVisible())
         return;
-    const QSize cadre = frameGeometry().size() - geometry().size();
-    if (cadre.width() <= 0 && cadre.height() <= 0)
+    const QSize cadreLogique = frameGeometry().size() - geometry().size();
+    if (cadreLogique.width() <= 0 && cadreLogique.height() <= 0)
         return;
     CadreAjuste = true;
-    setMinimumSize(320 - cadre.width(), 384 - cadre.height());
+    const QMargins cadre = CadreNatif(*this);
+    const qreal ratio = devicePixelRatioF();
+    const auto client = [&](QSize exterieur, bool auMoins) {
+        return QSize(CoteClient(exterieur.width(), ratio, cadre.left() + cadre.right(), auMoins),
+                     CoteClient(exterieur.height(), ratio, cadre.top() + cadre.bottom(), auMoins));
+    };
+    setMinimumSize(client(QSize(320, 384), true));
     if (size() == QSize(400, 520))
-        resize(400 - cadre.width(), 520 - cadre.height());
+        resize(client(QSize(400, 520), false));
 }
 
 // ---- Commands of the window ---------------------------------------------

@@ -77,13 +77,15 @@ private slots:
     {
         TFormMain& f = Ouvrir();
         const qreal r = f.devicePixelRatioF();
-        const auto exterieur = [r](QSize client) {
-            return QSize(qRound(client.width() * r), qRound(client.height() * r))
-                   + QSize(2 * CadreOffscreen, 2 * CadreOffscreen);
-        };
+        // Qt scales a window's geometry by its two corners, a size alone as is.
+        const auto natif = [r](int debut, int longueur) { return qRound((debut + longueur) * r) - qRound(debut * r); };
+        const QRect g = f.geometry();
+        const QSize bords(2 * CadreOffscreen, 2 * CadreOffscreen);
         QCOMPARE(CadreNatif(f), QMargins(CadreOffscreen, CadreOffscreen, CadreOffscreen, CadreOffscreen));
-        QCOMPARE(exterieur(f.size()), QSize(qRound(400 * r), qRound(520 * r)));
-        QCOMPARE(exterieur(f.minimumSize()), QSize(qRound(320 * r), qRound(384 * r)));
+        QCOMPARE(QSize(natif(g.x(), g.width()), natif(g.y(), g.height())) + bords,
+                 QSize(qRound(400 * r), qRound(520 * r)));
+        QCOMPARE(QSize(natif(0, f.minimumWidth()), natif(0, f.minimumHeight())) + bords,
+                 QSize(qRound(320 * r), qRound(384 * r)));
     }
 
     // The client side for an outer side, where the frame's device pixels
@@ -94,16 +96,22 @@ private slots:
         QTest::addColumn<double>("ratio");
         QTest::addColumn<int>("cadre");
         QTest::addColumn<bool>("auMoins");
+        QTest::addColumn<int>("origine");
         QTest::addColumn<int>("client");
-        QTest::newRow("1, no frame") << 400 << 1.0 << 0 << false << 400;
-        QTest::newRow("1, 2 + 22") << 520 << 1.0 << 24 << false << 496;
-        QTest::newRow("2, 1 + 1") << 400 << 2.0 << 2 << false << 399;
-        QTest::newRow("2, odd frame: nearest, the larger") << 520 << 2.0 << 23 << false << 509;
-        QTest::newRow("2, odd frame: minimum not below") << 384 << 2.0 << 23 << true << 373;
-        QTest::newRow("1.5, 2 + 2") << 400 << 1.5 << 4 << false << 397;
-        QTest::newRow("1.5, 1 + 1: tie, the larger") << 400 << 1.5 << 2 << false << 399;
-        QTest::newRow("1.5, minimum 1 + 1") << 320 << 1.5 << 2 << true << 319;
-        QTest::newRow("1.5, minimum 2 + 2") << 384 << 1.5 << 4 << true << 381;
+        QTest::newRow("1, no frame") << 400 << 1.0 << 0 << false << 0 << 400;
+        QTest::newRow("1, 2 + 22") << 520 << 1.0 << 24 << false << 0 << 496;
+        QTest::newRow("2, 1 + 1") << 400 << 2.0 << 2 << false << 0 << 399;
+        QTest::newRow("2, odd frame: nearest, the larger") << 520 << 2.0 << 23 << false << 0 << 509;
+        QTest::newRow("2, odd frame: minimum not below") << 384 << 2.0 << 23 << true << 0 << 373;
+        QTest::newRow("1.5, 2 + 2") << 400 << 1.5 << 4 << false << 0 << 397;
+        QTest::newRow("1.5, 1 + 1: tie, the larger") << 400 << 1.5 << 2 << false << 0 << 399;
+        QTest::newRow("1.5, minimum 1 + 1") << 320 << 1.5 << 2 << true << 0 << 319;
+        QTest::newRow("1.5, minimum 2 + 2") << 384 << 1.5 << 4 << true << 0 << 381;
+        // Qt rounds both ends of a window's geometry: at an odd origin a half
+        // pixel goes the other way.
+        QTest::newRow("1.5 at 335, 1 + 1") << 400 << 1.5 << 2 << false << 335 << 399;
+        QTest::newRow("1.5 at 153, 20 + 5: no exact side") << 520 << 1.5 << 25 << false << 153 << 504;
+        QTest::newRow("1.5 at 154, 20 + 5") << 520 << 1.5 << 25 << false << 154 << 503;
     }
 
     void coteClient()
@@ -112,8 +120,9 @@ private slots:
         QFETCH(double, ratio);
         QFETCH(int, cadre);
         QFETCH(bool, auMoins);
+        QFETCH(int, origine);
         QFETCH(int, client);
-        QCOMPARE(CoteClient(exterieur, ratio, cadre, auMoins), client);
+        QCOMPARE(CoteClient(exterieur, ratio, cadre, auMoins, origine), client);
     }
 
     // Every device pixel across each column edge plays the column whose

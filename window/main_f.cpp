@@ -319,13 +319,13 @@ void TFormMain::AjusterCadre()
     CadreAjuste = true;
     const QMargins cadre = CadreNatif(*this);
     const qreal ratio = devicePixelRatioF();
-    const auto client = [&](QSize exterieur, bool auMoins) {
-        return QSize(CoteClient(exterieur.width(), ratio, cadre.left() + cadre.right(), auMoins),
-                     CoteClient(exterieur.height(), ratio, cadre.top() + cadre.bottom(), auMoins));
+    const auto client = [&](QSize exterieur, bool auMoins, QPoint origine) {
+        return QSize(CoteClient(exterieur.width(), ratio, cadre.left() + cadre.right(), auMoins, origine.x()),
+                     CoteClient(exterieur.height(), ratio, cadre.top() + cadre.bottom(), auMoins, origine.y()));
     };
-    setMinimumSize(client(QSize(320, 384), true));
+    setMinimumSize(client(QSize(320, 384), true, QPoint()));
     if (size() == QSize(400, 520))
-        resize(client(QSize(400, 520), false));
+        resize(client(QSize(400, 520), false, geometry().topLeft()));
 }
 
 // ---- Commands of the window ---------------------------------------------

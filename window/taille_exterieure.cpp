@@ -45,10 +45,12 @@ bool CadreX11(const QWidget& fenetre, QMargins& cadre)
 }
 #endif
 
-// Qt's rounding of a logical length into device pixels.
-int EnPixelsNatifs(int logique, qreal ratio)
+// Qt's rounding of a logical length into device pixels, at a logical
+// origin: it rounds both ends, so a half pixel goes up or down with the
+// origin's own half pixel.
+int EnPixelsNatifs(int logique, qreal ratio, int origine = 0)
 {
-    return qRound(logique * ratio);
+    return qRound((origine + logique) * ratio) - qRound(origine * ratio);
 }
 
 } // namespace
@@ -67,19 +69,19 @@ QMargins CadreNatif(const QWidget& fenetre)
                     EnPixelsNatifs(m.right(), ratio), EnPixelsNatifs(m.bottom(), ratio));
 }
 
-int CoteClient(int exterieur, qreal ratio, int cadre, bool auMoins)
+int CoteClient(int exterieur, qreal ratio, int cadre, bool auMoins, int origine)
 {
     const int voulu = EnPixelsNatifs(exterieur, ratio) - cadre;
     // The candidates around voulu / ratio, in increasing order.
     const int premier = qMax(1, int(std::floor(voulu / ratio)) - 1);
     int meilleur = premier;
     for (int l = premier; l <= premier + 3; ++l) {
-        const int ecart = EnPixelsNatifs(l, ratio) - voulu;
+        const int ecart = EnPixelsNatifs(l, ratio, origine) - voulu;
         if (auMoins) {
             if (ecart >= 0)
                 return l;
             meilleur = l;
-        } else if (std::abs(ecart) <= std::abs(EnPixelsNatifs(meilleur, ratio) - voulu)) {
+        } else if (std::abs(ecart) <= std::abs(EnPixelsNatifs(meilleur, ratio, origine) - voulu)) {
             // On a tie, the larger one.
             meilleur = l;
         }

@@ -16,5 +16,7 @@ QMargins CadreNatif(const QWidget& fenetre);
 
 // The logical client side whose device size plus the frame's (device
 // pixels) comes nearest the outer side wanted; with auMoins, the smallest
-// whose outer side is not below it.
-int CoteClient(int exterieur, qreal ratio, int cadre, bool auMoins);
+// whose outer side is not below it.  origine: the client's logical
+// position on that axis, for a window's geometry (Qt rounds both of its
+// ends); 0 for a size alone (the minimum).
+int CoteClient(int exterieur, qreal ratio, int cadre, bool auMoins, int origine = 0);

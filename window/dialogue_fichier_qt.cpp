@@ -50,8 +50,9 @@ protected:
         if (!dialogue || e->type() != QEvent::Show || fait)
             return false;
         fait = true;
+        // Only the detailed list has headers; Qt may bring back the plain one.
         auto* liste = dialogue->findChild<QTreeView*>();
-        if (!liste)
+        if (!liste || liste->isHidden())
             return false;
         QHeaderView* entete = liste->header();
         int largeur = 0;

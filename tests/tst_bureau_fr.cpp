@@ -17,6 +17,7 @@
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QStatusBar>
@@ -213,7 +214,7 @@ private slots:
         TFormMain f;
         DefinirInteractions(nullptr);
         QStringList textes, entrees, tousFichiers, parties, entetesCoupes;
-        QString dossier, typeDossier, taille, date;
+        QString dossier, typeDossier, taille, date, nomTape;
         SurLeDialogue([&](QDialog& d) {
             auto& fd = static_cast<QFileDialog&>(d);
             dossier = fd.directory().absolutePath();
@@ -222,7 +223,11 @@ private slots:
                 entrees << types->itemText(i);
             QTRY_VERIFY(Lignes(fd).contains(QStringLiteral("partie.vtl")));
             parties = Lignes(fd);
+            // Qt would put the pattern's extension "*" in place of the name's.
+            auto* nom = fd.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            nom->setText(QStringLiteral("ma partie.vtl"));
             fd.selectNameFilter(fd.nameFilters().value(1));
+            nomTape = nom->text();
             QTRY_VERIFY(Lignes(fd).contains(QStringLiteral("sans_point")));
             tousFichiers = Lignes(fd);
             textes = Textes(fd);
@@ -244,6 +249,7 @@ private slots:
         QVERIFY(!parties.contains(QStringLiteral("sans_point")));
         QVERIFY(tousFichiers.contains(QStringLiteral("sans_point")));
         QVERIFY(tousFichiers.contains(QStringLiteral("partie.vtl")));
+        QCOMPARE(nomTape, QStringLiteral("ma partie.vtl"));
         QCOMPARE(entetesCoupes, QStringList());
         QCOMPARE(typeDossier, QStringLiteral("Dossier"));
         QCOMPARE(taille, QStringLiteral("1,78 Kio"));

@@ -4,9 +4,7 @@
 // xdotool, or read from the layouts' symbols where Xvfb would not load them.
 
 #include "bureau_isole.h"
-#include "faux_interactions.h"
-
-#include "window/main_f.h"
+#include "fenetre_montree.h"
 
 #include <QAction>
 #include <QKeyEvent>
@@ -20,17 +18,13 @@ class TestClavier : public QObject
     Q_OBJECT
 
     QTemporaryDir donnees;
-    std::unique_ptr<TFauxInteractions> faux;
-    std::unique_ptr<TFormMain> w;
+    std::unique_ptr<TFenetreMontree> m;
 
     TFormMain& NouvellePartie()
     {
-        w = std::make_unique<TFormMain>();
-        w->show();
-        if (!QTest::qWaitForWindowExposed(w.get()))
-            qWarning("window not exposed");
-        w->MenuItemPartieNouvelleClick();
-        return *w;
+        m = std::make_unique<TFenetreMontree>();
+        m->fenetre.MenuItemPartieNouvelleClick();
+        return m->fenetre;
     }
 
     // A key press as the window system delivers it, to the widget with the focus.
@@ -50,13 +44,7 @@ private slots:
         IsolerBureau(donnees);
     }
 
-    void init() { faux = std::make_unique<TFauxInteractions>(); }
-
-    void cleanup()
-    {
-        w.reset();
-        faux.reset();
-    }
+    void cleanup() { m.reset(); }
 
     void touches_data()
     {

@@ -3,9 +3,8 @@
 // pointer and the outer sizes are exact in device pixels.
 
 #include "bureau_isole.h"
-#include "faux_interactions.h"
+#include "fenetre_montree.h"
 
-#include "window/main_f.h"
 #include "window/tabcouleurs.h"
 #include "window/taille_exterieure.h"
 
@@ -29,19 +28,16 @@ class TestEchelle : public QObject
     Q_OBJECT
 
     QTemporaryDir donnees;
-    std::unique_ptr<TFauxInteractions> faux;
-    std::unique_ptr<TFormMain> w;
+    std::unique_ptr<TFenetreMontree> m;
 
     TFormMain& Ouvrir()
     {
-        w = std::make_unique<TFormMain>();
-        w->show();
-        if (!QTest::qWaitForWindowExposed(w.get()))
-            qWarning("window not exposed");
+        m = std::make_unique<TFenetreMontree>();
+        TFormMain& f = m->fenetre;
         // The frame is taken off once the window system has reported it.
-        if (!QTest::qWaitFor([this] { return w->minimumSize() != QSize(320, 384); }))
+        if (!QTest::qWaitFor([&f] { return f.minimumSize() != QSize(320, 384); }))
             qWarning("no frame reported");
-        return *w;
+        return f;
     }
 
     // The pointer on device pixel (x, y) of the window, as the window system
@@ -63,13 +59,7 @@ private slots:
         qInfo("device pixel ratio %g", qApp->devicePixelRatio());
     }
 
-    void init() { faux = std::make_unique<TFauxInteractions>(); }
-
-    void cleanup()
-    {
-        w.reset();
-        faux.reset();
-    }
+    void cleanup() { m.reset(); }
 
     // Outer size 400 x 520 and minimum 320 x 384, in logical pixels, to the
     // device pixel.

@@ -1,4 +1,5 @@
 // Start-up of Valdrec's Tetralune.
+#include "model/chemin_brut.h"
 #include "settings/couleurs_f.h"
 #include "window/application_vtl.h"
 #include "window/association.h"
@@ -37,8 +38,12 @@ int main(int argc, char* argv[])
                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         application.installTranslator(&traduction);
 
-    // The first argument after Qt's own options names a saved game.
-    TFormMain FormMain(application.arguments().mid(1));
+    // The first argument after Qt's own options names a saved game, taken
+    // from its bytes: Qt's own list loses those that are not UTF-8.
+    QStringList arguments = application.arguments().mid(1);
+    if (argc > 1 && !arguments.isEmpty())
+        arguments[0] = CheminDepuisOctets(QByteArray(argv[1]));
+    TFormMain FormMain(arguments);
     // Created before the first showing, so the board is painted in the stored colours.
     new TFormCouleurs(&FormMain);
     FormMain.show();

@@ -3,6 +3,7 @@
 #include "settings/couleurs_f.h"
 #include "window/application_vtl.h"
 #include "window/association.h"
+#include "window/ecran_absent.h"
 #include "window/main_f.h"
 #include "window/titre.h"
 
@@ -11,8 +12,8 @@
 #include <QLocale>
 #include <QTranslator>
 
-#include <cstdio>
 #include <cstdlib>
+#include <optional>
 
 int main(int argc, char* argv[])
 {
@@ -20,12 +21,13 @@ int main(int argc, char* argv[])
     // Without a display Qt would only print its platform-plugin error.
     if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
         && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        std::fprintf(stderr, "Valdrec's Tetralune : aucun écran graphique (DISPLAY) n'est disponible ; "
-                             "lancez-le sous un écran virtuel : xvfb-run %s\n", argv[0]);
+        SignalerEcranAbsent(argv[0]);
         return EXIT_FAILURE;
     }
 #endif
+    std::optional<TGardeEcran> garde(std::in_place, argv[0]); // a display that does not answer
     TApplicationVTL application(argc, argv);
+    garde.reset();
     application.setApplicationName(QString::fromUtf8(TitreProduit));
     // Lets the desktop match the window with the entry that the registration writes.
     QGuiApplication::setDesktopFileName(QString::fromLatin1(IdentifiantBureau));

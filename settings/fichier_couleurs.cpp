@@ -4,7 +4,9 @@
 
 #include <QByteArrayView>
 
+#include <algorithm>
 #include <array>
+#include <vector>
 #include <utility>
 
 namespace {
@@ -38,9 +40,9 @@ bool MemeNom(QByteArrayView a, QByteArrayView b)
 const std::array<const char*, 4> Cles = {CleFond, ClePlateau, CleJoueur1, CleJoueur2};
 
 // The lines of an ini text, edited so that what is not ours stays.  The
-// text is kept whole and walked line by line; only the places of our
-// section and keys are noted, in one pass, so time and memory grow with the
-// file's size and not with its number of lines.
+// text is kept whole; only the places of our section and keys are noted,
+// in one pass, and the new text is copied from the old one around them, so
+// time and memory grow with the file's size and not faster.
 class TTexteIni
 {
 public:
@@ -60,8 +62,7 @@ public:
             contenu.remove(0, qsizetype(sizeof Bom) - 1);
         }
         const qsizetype fin = contenu.indexOf('\n');
-        if (fin > 0 && contenu.at(fin - 1) == '\r')
-            texte.FinLigne = "\r\n";
+        texte.Crlf = fin > 0 && contenu.at(fin - 1) == '\r';
         if (contenu.endsWith('\n'))
             contenu.chop(1);
         texte.Corps = std::move(contenu);
@@ -82,40 +83,71 @@ public:
 
     // The text as it is written back, with the four keys set to these values:
     // each key's line replaced, or the missing keys added after the section's
-    // last line that is not blank, or the section added at the end.
+    // last line that is not blank, or the section added at the end.  Every
+    // line ends with the file's line end.
     QByteArray Contenu(const std::array<QByteArray, 4>& valeurs) const
     {
+        const QByteArray finLigne = Crlf ? "\r\n" : "\n";
+        QByteArray manquantes;
+        for (qsizetype i = 0; i < qsizetype(Cles.size()); ++i)
+            if (LignesCles[i].Debut < 0)
+                manquantes += Cles[i] + ('=' + valeurs[i]) + finLigne;
+
+        // Positions run over the text with its last line end given back: that
+        // one stands at corps.size(), just past the end.
+        const QByteArrayView corps(Corps);
+        const qsizetype taille = corps.size();
+        const qsizetype total = corps.isEmpty() ? 0 : taille + 1;
         QByteArray contenu;
-        contenu.reserve(Debut.size() + Corps.size() + Corps.size() / 8 + 128);
+        contenu.reserve(Debut.size() + total + (Crlf ? total / 4 : 0) + manquantes.size() + 64);
         contenu += Debut;
-        auto cle = [&](qsizetype i) { return QByteArray(Cles[i]) + '=' + valeurs[i]; };
-        auto ajouterManquantes = [&] {
-            for (qsizetype i = 0; i < qsizetype(Cles.size()); ++i)
-                if (LignesCles[i].Debut < 0)
-                    contenu += cle(i) + FinLigne;
+        auto copier = [&](qsizetype de, qsizetype a) {
+            while (de < a) {
+                qsizetype fin = Crlf ? corps.indexOf('\n', de) : -1;
+                if (fin < 0)
+                    fin = taille;
+                if (fin >= a) {
+                    contenu += corps.sliced(de, a - de);
+                    return;
+                }
+                // In a CRLF file each line gets its CRLF, whether it had the CR or not.
+                contenu += corps.sliced(de, fin - de);
+                if (Crlf && (fin == de || corps.at(fin - 1) != '\r'))
+                    contenu += '\r';
+                contenu += '\n';
+                de = fin + 1;
+            }
         };
-        qsizetype numero = 0;
-        Parcourir([&](QByteArrayView ligne) {
-            qsizetype remplacee = -1;
-            const qsizetype debut = ligne.data() - Corps.constData();
-            for (qsizetype i = 0; i < qsizetype(Cles.size()); ++i)
-                if (LignesCles[i].Debut == debut)
-                    remplacee = i;
-            if (remplacee >= 0)
-                contenu += cle(remplacee);
-            else
-                contenu += ligne;
-            contenu += FinLigne;
-            if (numero == Apres)
-                ajouterManquantes();
-            ++numero;
-            return true;
-        });
+
+        // The replaced lines and the place of the missing keys, in the order of the text.
+        struct TEdition
+        {
+            qsizetype Debut, Fin;
+            QByteArray Texte;
+        };
+        std::vector<TEdition> editions;
+        for (qsizetype i = 0; i < qsizetype(Cles.size()); ++i)
+            if (LignesCles[i].Debut >= 0)
+                editions.push_back(
+                    {LignesCles[i].Debut, LignesCles[i].Debut + LignesCles[i].Taille, Cles[i] + ('=' + valeurs[i])});
+        if (Entete >= 0 && !manquantes.isEmpty()) {
+            const qsizetype fin = corps.indexOf('\n', Apres);
+            const qsizetype apres = (fin < 0 ? taille : fin) + 1;
+            editions.push_back({apres, apres, manquantes});
+        }
+        std::sort(editions.begin(), editions.end(),
+                  [](const TEdition& x, const TEdition& y) { return x.Debut < y.Debut; });
+        qsizetype position = 0;
+        for (const TEdition& e : editions) {
+            copier(position, e.Debut);
+            contenu += e.Texte;
+            position = e.Fin;
+        }
+        copier(position, total);
         if (Entete < 0) {
             if (!DerniereVide)
-                contenu += FinLigne;
-            contenu += '[' + QByteArray(Section) + ']' + FinLigne;
-            ajouterManquantes();
+                contenu += finLigne;
+            contenu += '[' + QByteArray(Section) + ']' + finLigne + manquantes;
         }
         return contenu;
     }
@@ -124,32 +156,25 @@ public:
     bool Tient(const std::array<QByteArray, 4>& valeurs) const
     {
         for (qsizetype i = 0; i < qsizetype(Cles.size()); ++i)
-            if (LignesCles[i].Debut < 0 || Ligne(i) != QByteArrayView(QByteArray(Cles[i]) + '=' + valeurs[i]))
+            if (LignesCles[i].Debut < 0 || Ligne(i) != QByteArrayView(Cles[i] + ('=' + valeurs[i])))
                 return false;
         return true;
     }
 
 private:
-    // Calls f on each line, without its line end; stops when f returns false.
-    template <class F>
-    void Parcourir(F f) const
+    // The line that starts at debut, without its line end (and, in a CRLF
+    // file, without the CR of it); fin is then where its LF stands or the end.
+    QByteArrayView LigneA(qsizetype debut, qsizetype& fin) const
     {
-        if (Corps.isEmpty())
-            return;
         const QByteArrayView corps(Corps);
-        for (qsizetype debut = 0;;) {
-            qsizetype fin = corps.indexOf('\n', debut);
-            const bool derniere = fin < 0;
-            if (derniere)
-                fin = corps.size();
-            QByteArrayView ligne = corps.sliced(debut, fin - debut);
-            // Only the CR of a CRLF line end: any other CR is the line's own.
-            if (FinLigne == "\r\n" && ligne.endsWith('\r'))
-                ligne.chop(1);
-            if (!f(ligne) || derniere)
-                return;
-            debut = fin + 1;
-        }
+        fin = corps.indexOf('\n', debut);
+        if (fin < 0)
+            fin = corps.size();
+        QByteArrayView ligne = corps.sliced(debut, fin - debut);
+        // Only the CR of a CRLF line end: any other CR is the line's own.
+        if (Crlf && ligne.endsWith('\r'))
+            ligne.chop(1);
+        return ligne;
     }
 
     static bool EstSection(QByteArrayView ligne, QByteArrayView* nom = nullptr)
@@ -164,45 +189,77 @@ private:
         return true;
     }
 
+    static bool Blanc(char c)
+    {
+        return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f';
+    }
+
     // The first section of our name (the system the format comes from reads
     // no further), its last line that is not blank, and in it the first line
     // of each key.
     void Reperer()
     {
-        qsizetype numero = 0;
-        Parcourir([&](QByteArrayView ligne) {
-            const qsizetype n = numero++;
-            DerniereVide = ligne.trimmed().isEmpty();
+        if (Corps.isEmpty())
+            return;
+        const QByteArrayView corps(Corps);
+        const qsizetype taille = corps.size();
+        qsizetype fin = 0;
+        DerniereVide = LigneA(corps.lastIndexOf('\n') + 1, fin).trimmed().isEmpty();
+
+        // Only a line whose first character that is not blank is '[' can be
+        // the header: jump from one '[' to the next, each line looked at once.
+        qsizetype position = 0;
+        for (;;) {
+            const qsizetype crochet = corps.indexOf('[', position);
+            if (crochet < 0)
+                return;
+            qsizetype debut = crochet;
+            while (debut > position && corps.at(debut - 1) != '\n' && Blanc(corps.at(debut - 1)))
+                --debut;
+            const bool enTete = debut == position || corps.at(debut - 1) == '\n';
             QByteArrayView nom;
-            if (Entete < 0) {
-                if (EstSection(ligne, &nom) && MemeNom(nom, Section))
-                    Entete = Apres = n;
-                return true;
-            }
+            const QByteArrayView ligne = LigneA(debut, fin);
+            const bool trouvee = enTete && EstSection(ligne, &nom) && MemeNom(nom, Section);
+            if (trouvee)
+                Entete = Apres = debut;
+            if (fin == taille)
+                return;
+            position = fin + 1;
+            if (trouvee)
+                break;
+        }
+
+        for (qsizetype debut = position;;) {
+            // Empty lines change nothing: passed over without a look.
+            while (debut < taille && (corps.at(debut) == '\n' || (Crlf && corps.sliced(debut).startsWith("\r\n"))))
+                debut += corps.at(debut) == '\n' ? 1 : 2;
+            if (debut == taille)
+                return;
+            const QByteArrayView ligne = LigneA(debut, fin);
             if (EstSection(ligne))
-                return false;
-            const QByteArrayView debut = ligne.trimmed();
-            if (debut.isEmpty())
-                return true;
-            Apres = n;
-            if (debut.startsWith(';') || debut.startsWith('#'))
-                return true;
-            const qsizetype egal = ligne.indexOf('=');
-            if (egal < 0)
-                return true;
-            const QByteArrayView cle = ligne.first(egal).trimmed();
-            for (qsizetype i = 0; i < qsizetype(Cles.size()); ++i)
-                if (LignesCles[i].Debut < 0 && MemeNom(cle, Cles[i]))
-                    LignesCles[i] = {ligne.data() - Corps.constData(), ligne.size()};
-            return true;
-        });
+                return;
+            const QByteArrayView texte = ligne.trimmed();
+            if (!texte.isEmpty()) {
+                Apres = debut;
+                const qsizetype egal = ligne.indexOf('=');
+                if (!texte.startsWith(';') && !texte.startsWith('#') && egal >= 0) {
+                    const QByteArrayView cle = ligne.first(egal).trimmed();
+                    for (qsizetype i = 0; i < qsizetype(Cles.size()); ++i)
+                        if (LignesCles[i].Debut < 0 && MemeNom(cle, Cles[i]))
+                            LignesCles[i] = {debut, ligne.size()};
+                }
+            }
+            if (fin == taille)
+                return;
+            debut = fin + 1;
+        }
     }
 
     QByteArray Debut;
-    QByteArray FinLigne = "\n";
+    bool Crlf = false;
     QByteArray Corps; // without the BOM and the last line end
-    qsizetype Entete = -1;
-    qsizetype Apres = -1;
+    qsizetype Entete = -1; // where our section's header starts in Corps
+    qsizetype Apres = -1;  // where its last line that is not blank starts
     bool DerniereVide = true;
     struct TPlace
     {

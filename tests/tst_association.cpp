@@ -1,6 +1,7 @@
 #include "window/association.h"
 #include "window/association_registre.h"
 #include "model/chemin_brut.h"
+#include "pion_a_la_main.h"
 #include "noeuds_speciaux.h"
 
 #include <QDateTime>
@@ -650,14 +651,38 @@ private slots:
             p.kill();
             p.waitForFinished();
         };
+        // Started by the shell with a saved game whose name is not UTF-8 either:
+        // the bytes are rebuilt from octal escapes, as no QString holds them.
+        auto octal = [](const QByteArray& octets) {
+            QString r;
+            for (const char c : octets)
+                r += QStringLiteral("\\%1").arg(uint(uchar(c)), 3, 8, QLatin1Char('0'));
+            return r;
+        };
+        const QByteArray partie = jeu + "/partie\xfe.vtl";
+        TTetralune jouee;
+        for (int c : {4, 4, 5})
+            PoserPion(jouee, c);
+        const QByteArray image = jouee.VersOctets();
+        {
+            const int fd = ::open(partie.constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+            QVERIFY(fd >= 0);
+            QCOMPARE(::write(fd, image.constData(), size_t(image.size())), ssize_t(image.size()));
+            ::close(fd);
+        }
         QProcess vtl;
-        lancer(vtl, dossierJeu + QStringLiteral("/VTL"), {});
+        lancer(vtl, QStringLiteral("/bin/sh"),
+               {QStringLiteral("-c"), QStringLiteral("exec \"$(printf '%1')\" \"$(printf '%2')\"")
+                                          .arg(octal(jeu + "/VTL"), octal(partie))});
         struct stat e;
-        // VTL.ini comes after the registration, and only once its box (if any) is closed.
+        // VTL.ini comes after the registration and the opening of the game,
+        // and only once a box of theirs (if any) is closed.
         QTRY_VERIFY_WITH_TIMEOUT(::stat((jeu + "/VTL.ini").constData(), &e) == 0, 30000);
         arreter(vtl);
         QVERIFY(S_ISREG(e.st_mode));
         QCOMPARE(QFileInfo::exists(QStringLiteral("/VTL.ini")), racineAvant);
+        QCOMPARE(::stat(partie.constData(), &e), 0);
+        QCOMPARE(qint64(e.st_size), qint64(image.size()));
 
         const QStringList commande =
             CommandeLancee(ValeurChaine(CleEntree(Lire(Entree()), "Exec")), Chemin(QStringLiteral("p.vtl")));

@@ -59,8 +59,9 @@ inline QByteArray EmpreinteNoeud(const QString& chemin)
            + QByteArray::number(quint64(e.st_rdev)) + ' ' + QByteArray::number(qint64(e.st_size));
 }
 
-// Opens the FIFO as a writer if the test has not ended within the delay:
-// a reader stuck in open() is then let go, and Declenchee() tells.
+// Opens the FIFO as a writer if the test has not ended within the delay,
+// and again every second: a reader stuck in open() is then let go, and
+// Declenchee() tells.
 class TGardeFifo
 {
 public:
@@ -69,14 +70,17 @@ public:
     {
         Fil = std::thread([this, delai] {
             std::unique_lock<std::mutex> verrou(Verrou);
-            if (Condition.wait_for(verrou, delai, [this] { return Fin; }))
-                return;
-            Declenche = true;
-            const int fd = ::open(Nom.constData(), O_RDWR | O_NONBLOCK);
-            if (fd >= 0) {
-                verrou.unlock();
-                std::this_thread::sleep_for(std::chrono::milliseconds(200));
-                ::close(fd);
+            // Again each second after the first time: a reader may open it more than once.
+            for (auto attente = delai; !Condition.wait_for(verrou, attente, [this] { return Fin; });
+                 attente = std::chrono::seconds(1)) {
+                Declenche = true;
+                const int fd = ::open(Nom.constData(), O_RDWR | O_NONBLOCK);
+                if (fd >= 0) {
+                    verrou.unlock();
+                    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+                    ::close(fd);
+                    verrou.lock();
+                }
             }
         });
     }

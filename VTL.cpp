@@ -1,7 +1,9 @@
 // Start-up of Valdrec's Tetralune.
+#include "model/chemin_brut.h"
 #include "settings/couleurs_f.h"
 #include "window/application_vtl.h"
 #include "window/association.h"
+#include "window/ecran_absent.h"
 #include "window/francais.h"
 #include "window/main_f.h"
 #include "window/police.h"
@@ -9,8 +11,8 @@
 
 #include <QGuiApplication>
 
-#include <cstdio>
 #include <cstdlib>
+#include <optional>
 
 int main(int argc, char* argv[])
 {
@@ -18,12 +20,13 @@ int main(int argc, char* argv[])
     // Without a display Qt would only print its platform-plugin error.
     if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
         && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        std::fprintf(stderr, "Valdrec's Tetralune : aucun écran graphique (DISPLAY) n'est disponible ; "
-                             "lancez-le sous un écran virtuel : xvfb-run %s\n", argv[0]);
+        SignalerEcranAbsent(argv[0]);
         return EXIT_FAILURE;
     }
 #endif
+    std::optional<TGardeEcran> garde(std::in_place, argv[0]); // a display that does not answer
     TApplicationVTL application(argc, argv);
+    garde.reset();
     application.setApplicationName(QString::fromUtf8(TitreProduit));
     // Lets the desktop match the window with the entry that the registration writes.
     QGuiApplication::setDesktopFileName(QString::fromLatin1(IdentifiantBureau));
@@ -33,8 +36,12 @@ int main(int argc, char* argv[])
     InstallerFrancais(application);
     AppliquerPoliceProgramme();
 
-    // The first argument after Qt's own options names a saved game.
-    TFormMain FormMain(application.arguments().mid(1));
+    // The first argument after Qt's own options names a saved game, taken
+    // from its bytes: Qt's own list loses those that are not UTF-8.
+    QStringList arguments = application.arguments().mid(1);
+    if (argc > 1 && !arguments.isEmpty())
+        arguments[0] = CheminDepuisOctets(QByteArray(argv[1]));
+    TFormMain FormMain(arguments);
     // Created before the first showing, so the board is painted in the stored colours.
     new TFormCouleurs(&FormMain);
     FormMain.show();

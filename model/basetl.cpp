@@ -1,8 +1,7 @@
 #include "model/basetl.h"
 
-#include <QFile>
-#include <QFileInfo>
-#include <QSaveFile>
+#include "model/fichier_regulier.h"
+
 #include <QtEndian>
 
 #include <cstring>
@@ -141,25 +140,12 @@ bool TTetralune::EstUtilisable() const
 
 bool TTetralune::Charger(const QString& nomFichier)
 {
-    QFile fichier(nomFichier);
-    // Unbuffered, so that nothing past the game is ever read.
-    if (QFileInfo(nomFichier).isDir() || !fichier.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
-        return false;
-    return DepuisOctets(fichier.read(TailleFichierPartie));
+    // Nothing past the game is read, and a FIFO or a device is no game.
+    const TContenuLu lu = LireFichierRegulier(nomFichier, TailleFichierPartie);
+    return lu.Etat == TLecture::Lu && DepuisOctets(lu.Octets);
 }
 
 bool TTetralune::Sauvegarder(const QString& nomFichier) const
 {
-    if (nomFichier.isEmpty() || QFileInfo(nomFichier).isDir())
-        return false;
-    QSaveFile fichier(nomFichier);
-    if (!fichier.open(QIODevice::WriteOnly))
-        return false;
-    const QByteArray octets = VersOctets();
-    // commit() does not notice a buffered write that fails: flush first.
-    if (fichier.write(octets) != octets.size() || !fichier.flush()) {
-        fichier.cancelWriting();
-        return false;
-    }
-    return fichier.commit();
+    return RemplacerFichierRegulier(nomFichier, VersOctets());
 }

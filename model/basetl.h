@@ -67,11 +67,13 @@ public:
     // True when the record stays within what the program can use.
     bool EstUtilisable() const;
 
-    // Reads the first 1,822 bytes of a file; false when the file cannot be
-    // read, is shorter, or holds an unusable record (then nothing changes).
+    // Reads the first 1,822 bytes of a file; false when the file is not a
+    // regular file, cannot be read, is shorter, or holds an unusable record
+    // (then nothing changes).
     bool Charger(const QString& nomFichier);
 
     // Writes the record atomically: the old file is replaced only once the
-    // new one is complete, and kept on any failure.
+    // new one is complete, and kept on any failure.  A name that is, or links
+    // to, anything but a regular file is never replaced.
     bool Sauvegarder(const QString& nomFichier) const;
 };

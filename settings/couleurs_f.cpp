@@ -1,4 +1,5 @@
 #include "settings/couleurs_f.h"
+#include "model/chemin_brut.h"
 #include "ui_couleurs_f.h"
 
 #include "settings/forme_couleur.h"
@@ -69,8 +70,15 @@ TFormCouleurs::TFormCouleurs(TFormMain* main, const QString& cheminIni)
     connect(ui->ButtonAppliquer, &QPushButton::clicked, this, &TFormCouleurs::ButtonAppliquerClick);
     connect(ui->ButtonAnnuler, &QPushButton::clicked, this, &QDialog::reject);
 
-    FormCreate(cheminIni.isEmpty() ? QCoreApplication::applicationDirPath() + QStringLiteral("/VTL.ini")
-                                   : cheminIni);
+    FormCreate(cheminIni.isEmpty() ? CheminIniProgramme() : cheminIni);
+}
+
+// Beside the executable, whatever bytes its folder's name holds; empty when
+// the folder cannot be named, so that nothing is written anywhere else.
+QString TFormCouleurs::CheminIniProgramme()
+{
+    const QString dossier = DossierProgramme();
+    return dossier.isEmpty() ? QString() : dossier + QStringLiteral("/VTL.ini");
 }
 
 TFormCouleurs::~TFormCouleurs()
@@ -126,9 +134,12 @@ bool TFormCouleurs::ButtonOkClick()
 
     if (!FichierIni || FichierIni->Ecrire(CouleursSwatches()))
         return true;
+    const QString chemin = FichierIni->Chemin();
     Interactions().Message(this, TInteractions::Icone::Erreur, QString::fromUtf8(TitreProduit),
                            QStringLiteral("Impossible d'écrire dans %1.")
-                               .arg(QDir::toNativeSeparators(QFileInfo(FichierIni->Chemin()).absoluteFilePath())));
+                               .arg(chemin.isEmpty() ? QStringLiteral("VTL.ini")
+                                                     : QDir::toNativeSeparators(
+                                                           NomLisible(QFileInfo(chemin).absoluteFilePath()))));
     return false;
 }
 

@@ -56,6 +56,7 @@ protected:
     void showEvent(QShowEvent* e) override;
 
 private:
+    static QString CheminIniProgramme();
     TFormeCouleur* Swatch(int i) const;
     void DefinirSwatches(const TCouleurs& couleurs);
     TCouleurs CouleursSwatches() const;

@@ -1,10 +1,12 @@
 #include "settings/fichier_couleurs.h"
 
-#include <QByteArrayList>
-#include <QFile>
-#include <QFileInfo>
-#include <QSaveFile>
+#include "model/fichier_regulier.h"
 
+#include <QByteArrayView>
+
+#include <algorithm>
+#include <array>
+#include <vector>
 #include <utility>
 
 namespace {
@@ -35,137 +37,245 @@ bool MemeNom(QByteArrayView a, QByteArrayView b)
     return a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
-// The lines of an ini text, edited in place so that what is not ours stays.
+const std::array<const char*, 4> Cles = {CleFond, ClePlateau, CleJoueur1, CleJoueur2};
+
+// The lines of an ini text, edited so that what is not ours stays.  The
+// text is kept whole; only the places of our section and keys are noted,
+// in one pass, and the new text is copied from the old one around them, so
+// time and memory grow with the file's size and not faster.
 class TTexteIni
 {
 public:
     static std::optional<TTexteIni> Charger(const QString& chemin)
     {
         TTexteIni texte;
-        QFile fichier(chemin);
-        if (!fichier.exists())
+        TContenuLu lu = LireFichierRegulier(chemin, TailleDuFichier);
+        if (lu.Etat == TLecture::Absent)
             return texte;
-        if (!QFileInfo(chemin).isFile() || !fichier.open(QIODevice::ReadOnly))
+        // A file still growing while read is taken for an unreadable one.
+        if (lu.Etat != TLecture::Lu || !lu.Complet)
             return std::nullopt;
-        QByteArray contenu = fichier.readAll();
-        if (fichier.error() != QFileDevice::NoError)
-            return std::nullopt;
+        QByteArray contenu = std::move(lu.Octets);
 
         if (contenu.startsWith(Bom)) {
             texte.Debut = Bom;
             contenu.remove(0, qsizetype(sizeof Bom) - 1);
         }
         const qsizetype fin = contenu.indexOf('\n');
-        if (fin > 0 && contenu.at(fin - 1) == '\r')
-            texte.FinLigne = "\r\n";
+        texte.Crlf = fin > 0 && contenu.at(fin - 1) == '\r';
         if (contenu.endsWith('\n'))
             contenu.chop(1);
-        if (!contenu.isEmpty())
-            for (QByteArray& ligne : contenu.split('\n')) {
-                // Only the CR of a CRLF line end: any other CR is the line's own.
-                if (texte.FinLigne == "\r\n" && ligne.endsWith('\r'))
-                    ligne.chop(1);
-                texte.Lignes.append(ligne);
-            }
+        texte.Corps = std::move(contenu);
+        texte.Reperer();
         return texte;
     }
 
-    std::optional<QByteArray> Valeur(QByteArrayView section, QByteArrayView cle) const
+    std::optional<QByteArray> Valeur(qsizetype cle) const
     {
-        const auto entete = Entete(section);
-        if (!entete)
+        if (LignesCles[cle].Debut < 0)
             return std::nullopt;
-        const auto ligne = LigneCle(*entete, cle);
-        if (!ligne)
-            return std::nullopt;
-        const QByteArray& l = Lignes.at(*ligne);
-        QByteArray valeur = l.mid(l.indexOf('=') + 1).trimmed();
+        const QByteArrayView l = Ligne(cle);
+        QByteArrayView valeur = l.sliced(l.indexOf('=') + 1).trimmed();
         if (valeur.size() >= 2 && (valeur.front() == '"' || valeur.front() == '\'') && valeur.back() == valeur.front())
-            valeur = valeur.mid(1, valeur.size() - 2);
-        return valeur;
+            valeur = valeur.sliced(1, valeur.size() - 2);
+        return valeur.toByteArray();
     }
 
-    // Replaces the key's line, or adds the key after the section's last line,
-    // or the section at the end of the text.
-    void Ecrire(QByteArrayView section, QByteArrayView cle, const QByteArray& valeur)
+    // The text as it is written back, with the four keys set to these values:
+    // each key's line replaced, or the missing keys added after the section's
+    // last line that is not blank, or the section added at the end.  Every
+    // line ends with the file's line end.
+    QByteArray Contenu(const std::array<QByteArray, 4>& valeurs) const
     {
-        const QByteArray nouvelle = cle.toByteArray() + '=' + valeur;
-        auto entete = Entete(section);
-        if (!entete) {
-            if (!Lignes.isEmpty() && !Lignes.constLast().trimmed().isEmpty())
-                Lignes.append(QByteArray());
-            Lignes.append('[' + section.toByteArray() + ']');
-            entete = Lignes.size() - 1;
-        }
-        if (const auto ligne = LigneCle(*entete, cle)) {
-            Lignes[*ligne] = nouvelle;
-            return;
-        }
-        qsizetype apres = *entete;
-        for (qsizetype i = *entete + 1; i < FinSection(*entete); ++i)
-            if (!Lignes.at(i).trimmed().isEmpty())
-                apres = i;
-        Lignes.insert(apres + 1, nouvelle);
-    }
+        const QByteArray finLigne = Crlf ? "\r\n" : "\n";
+        QByteArray manquantes;
+        for (qsizetype i = 0; i < qsizetype(Cles.size()); ++i)
+            if (LignesCles[i].Debut < 0)
+                manquantes += Cles[i] + ('=' + valeurs[i]) + finLigne;
 
-    QByteArray Contenu() const
-    {
-        QByteArray contenu = Debut;
-        for (const QByteArray& ligne : Lignes)
-            contenu += ligne + FinLigne;
+        // Positions run over the text with its last line end given back: that
+        // one stands at corps.size(), just past the end.
+        const QByteArrayView corps(Corps);
+        const qsizetype taille = corps.size();
+        const qsizetype total = corps.isEmpty() ? 0 : taille + 1;
+        QByteArray contenu;
+        contenu.reserve(Debut.size() + total + (Crlf ? total / 4 : 0) + manquantes.size() + 64);
+        contenu += Debut;
+        auto copier = [&](qsizetype de, qsizetype a) {
+            while (de < a) {
+                qsizetype fin = Crlf ? corps.indexOf('\n', de) : -1;
+                if (fin < 0)
+                    fin = taille;
+                if (fin >= a) {
+                    contenu += corps.sliced(de, a - de);
+                    return;
+                }
+                // In a CRLF file each line gets its CRLF, whether it had the CR or not.
+                contenu += corps.sliced(de, fin - de);
+                if (Crlf && (fin == de || corps.at(fin - 1) != '\r'))
+                    contenu += '\r';
+                contenu += '\n';
+                de = fin + 1;
+            }
+        };
+
+        // The replaced lines and the place of the missing keys, in the order of the text.
+        struct TEdition
+        {
+            qsizetype Debut, Fin;
+            QByteArray Texte;
+        };
+        std::vector<TEdition> editions;
+        for (qsizetype i = 0; i < qsizetype(Cles.size()); ++i)
+            if (LignesCles[i].Debut >= 0)
+                editions.push_back(
+                    {LignesCles[i].Debut, LignesCles[i].Debut + LignesCles[i].Taille, Cles[i] + ('=' + valeurs[i])});
+        if (Entete >= 0 && !manquantes.isEmpty()) {
+            const qsizetype fin = corps.indexOf('\n', Apres);
+            const qsizetype apres = (fin < 0 ? taille : fin) + 1;
+            editions.push_back({apres, apres, manquantes});
+        }
+        std::sort(editions.begin(), editions.end(),
+                  [](const TEdition& x, const TEdition& y) { return x.Debut < y.Debut; });
+        qsizetype position = 0;
+        for (const TEdition& e : editions) {
+            copier(position, e.Debut);
+            contenu += e.Texte;
+            position = e.Fin;
+        }
+        copier(position, total);
+        if (Entete < 0) {
+            if (!DerniereVide)
+                contenu += finLigne;
+            contenu += '[' + QByteArray(Section) + ']' + finLigne + manquantes;
+        }
         return contenu;
     }
 
-private:
-    static std::optional<QByteArray> NomSection(const QByteArray& ligne)
+    // Whether writing these values would change nothing.
+    bool Tient(const std::array<QByteArray, 4>& valeurs) const
     {
-        const QByteArray l = ligne.trimmed();
+        for (qsizetype i = 0; i < qsizetype(Cles.size()); ++i)
+            if (LignesCles[i].Debut < 0 || Ligne(i) != QByteArrayView(Cles[i] + ('=' + valeurs[i])))
+                return false;
+        return true;
+    }
+
+private:
+    // The line that starts at debut, without its line end (and, in a CRLF
+    // file, without the CR of it); fin is then where its LF stands or the end.
+    QByteArrayView LigneA(qsizetype debut, qsizetype& fin) const
+    {
+        const QByteArrayView corps(Corps);
+        fin = corps.indexOf('\n', debut);
+        if (fin < 0)
+            fin = corps.size();
+        QByteArrayView ligne = corps.sliced(debut, fin - debut);
+        // Only the CR of a CRLF line end: any other CR is the line's own.
+        if (Crlf && ligne.endsWith('\r'))
+            ligne.chop(1);
+        return ligne;
+    }
+
+    static bool EstSection(QByteArrayView ligne, QByteArrayView* nom = nullptr)
+    {
+        const QByteArrayView l = ligne.trimmed();
         // Without its closing bracket the line is no section header.
         const qsizetype fin = l.indexOf(']');
         if (!l.startsWith('[') || fin < 0)
-            return std::nullopt;
-        return l.mid(1, fin - 1).trimmed();
+            return false;
+        if (nom)
+            *nom = l.sliced(1, fin - 1).trimmed();
+        return true;
     }
 
-    // The first section of that name: the system the format comes from reads no further.
-    std::optional<qsizetype> Entete(QByteArrayView section) const
+    static bool Blanc(char c)
     {
-        for (qsizetype i = 0; i < Lignes.size(); ++i)
-            if (const auto nom = NomSection(Lignes.at(i)); nom && MemeNom(*nom, section))
-                return i;
-        return std::nullopt;
+        return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f';
     }
 
-    qsizetype FinSection(qsizetype entete) const
+    // The first section of our name (the system the format comes from reads
+    // no further), its last line that is not blank, and in it the first line
+    // of each key.
+    void Reperer()
     {
-        for (qsizetype i = entete + 1; i < Lignes.size(); ++i)
-            if (NomSection(Lignes.at(i)))
-                return i;
-        return Lignes.size();
-    }
+        if (Corps.isEmpty())
+            return;
+        const QByteArrayView corps(Corps);
+        const qsizetype taille = corps.size();
+        qsizetype fin = 0;
+        DerniereVide = LigneA(corps.lastIndexOf('\n') + 1, fin).trimmed().isEmpty();
 
-    std::optional<qsizetype> LigneCle(qsizetype entete, QByteArrayView cle) const
-    {
-        for (qsizetype i = entete + 1; i < FinSection(entete); ++i) {
-            const QByteArray& l = Lignes.at(i);
-            const QByteArray debut = l.trimmed();
-            if (debut.startsWith(';') || debut.startsWith('#'))
-                continue;
-            const qsizetype egal = l.indexOf('=');
-            if (egal >= 0 && MemeNom(l.left(egal).trimmed(), cle))
-                return i;
+        // Only a line whose first character that is not blank is '[' can be
+        // the header: jump from one '[' to the next, each line looked at once.
+        qsizetype position = 0;
+        for (;;) {
+            const qsizetype crochet = corps.indexOf('[', position);
+            if (crochet < 0)
+                return;
+            qsizetype debut = crochet;
+            while (debut > position && corps.at(debut - 1) != '\n' && Blanc(corps.at(debut - 1)))
+                --debut;
+            const bool enTete = debut == position || corps.at(debut - 1) == '\n';
+            QByteArrayView nom;
+            const QByteArrayView ligne = LigneA(debut, fin);
+            const bool trouvee = enTete && EstSection(ligne, &nom) && MemeNom(nom, Section);
+            if (trouvee)
+                Entete = Apres = debut;
+            if (fin == taille)
+                return;
+            position = fin + 1;
+            if (trouvee)
+                break;
         }
-        return std::nullopt;
+
+        for (qsizetype debut = position;;) {
+            // Empty lines change nothing: passed over without a look.
+            while (debut < taille && (corps.at(debut) == '\n' || (Crlf && corps.sliced(debut).startsWith("\r\n"))))
+                debut += corps.at(debut) == '\n' ? 1 : 2;
+            if (debut == taille)
+                return;
+            const QByteArrayView ligne = LigneA(debut, fin);
+            if (EstSection(ligne))
+                return;
+            const QByteArrayView texte = ligne.trimmed();
+            if (!texte.isEmpty()) {
+                Apres = debut;
+                const qsizetype egal = ligne.indexOf('=');
+                if (!texte.startsWith(';') && !texte.startsWith('#') && egal >= 0) {
+                    const QByteArrayView cle = ligne.first(egal).trimmed();
+                    for (qsizetype i = 0; i < qsizetype(Cles.size()); ++i)
+                        if (LignesCles[i].Debut < 0 && MemeNom(cle, Cles[i]))
+                            LignesCles[i] = {debut, ligne.size()};
+                }
+            }
+            if (fin == taille)
+                return;
+            debut = fin + 1;
+        }
     }
 
     QByteArray Debut;
-    QByteArray FinLigne = "\n";
-    QByteArrayList Lignes;
+    bool Crlf = false;
+    QByteArray Corps; // without the BOM and the last line end
+    qsizetype Entete = -1; // where our section's header starts in Corps
+    qsizetype Apres = -1;  // where its last line that is not blank starts
+    bool DerniereVide = true;
+    struct TPlace
+    {
+        qsizetype Debut = -1, Taille = 0;
+    };
+    std::array<TPlace, 4> LignesCles{}; // within Corps
+
+    QByteArrayView Ligne(qsizetype cle) const
+    {
+        return QByteArrayView(Corps).sliced(LignesCles[cle].Debut, LignesCles[cle].Taille);
+    }
 };
 
-quint32 LireCle(const TTexteIni& texte, const char* cle, quint32 defaut)
+quint32 LireCle(const TTexteIni& texte, qsizetype cle, quint32 defaut)
 {
-    const auto valeur = texte.Valeur(Section, cle);
+    const auto valeur = texte.Valeur(cle);
     if (!valeur)
         return defaut;
     return LireValeurCouleur(QString::fromUtf8(*valeur)).value_or(defaut);
@@ -211,36 +321,25 @@ TCouleurs TFichierCouleurs::Lire() const
 {
     const TTexteIni texte = TTexteIni::Charger(CheminFichier).value_or(TTexteIni());
     TCouleurs c;
-    c.Fond = LireCle(texte, CleFond, CouleurFondDefaut);
-    c.Plateau = LireCle(texte, ClePlateau, CouleurPlateauDefaut);
-    c.Joueur1 = LireCle(texte, CleJoueur1, CouleurJoueur1Defaut);
-    c.Joueur2 = LireCle(texte, CleJoueur2, CouleurJoueur2Defaut);
+    c.Fond = LireCle(texte, 0, CouleurFondDefaut);
+    c.Plateau = LireCle(texte, 1, CouleurPlateauDefaut);
+    c.Joueur1 = LireCle(texte, 2, CouleurJoueur1Defaut);
+    c.Joueur2 = LireCle(texte, 3, CouleurJoueur2Defaut);
     return c;
 }
 
 bool TFichierCouleurs::Ecrire(const TCouleurs& couleurs) const
 {
     // Read again: another run may have changed the rest of the file meanwhile.
-    auto texte = TTexteIni::Charger(CheminFichier);
+    const auto texte = TTexteIni::Charger(CheminFichier);
     if (!texte)
         return false;
-    const QByteArray avant = texte->Contenu();
-    texte->Ecrire(Section, CleFond, QByteArray::number(qint32(couleurs.Fond)));
-    texte->Ecrire(Section, ClePlateau, QByteArray::number(qint32(couleurs.Plateau)));
-    texte->Ecrire(Section, CleJoueur1, QByteArray::number(qint32(couleurs.Joueur1)));
-    texte->Ecrire(Section, CleJoueur2, QByteArray::number(qint32(couleurs.Joueur2)));
-
-    // Written beside the old file and renamed over it.  The explicit flush
-    // matters: QSaveFile::commit (Qt 6.4) misses a write cut short by a full
-    // disk in its final flush, and would put the truncated file in place.
-    const QByteArray contenu = texte->Contenu();
+    const std::array<QByteArray, 4> valeurs = {
+        QByteArray::number(qint32(couleurs.Fond)), QByteArray::number(qint32(couleurs.Plateau)),
+        QByteArray::number(qint32(couleurs.Joueur1)), QByteArray::number(qint32(couleurs.Joueur2))};
     // A file that already holds these bytes is left alone: no cost at every start.
-    if (contenu == avant && QFileInfo(CheminFichier).isFile())
+    if (texte->Tient(valeurs))
         return true;
-    QSaveFile fichier(CheminFichier);
-    if (!fichier.open(QIODevice::WriteOnly))
-        return false;
-    if (fichier.write(contenu) != contenu.size() || !fichier.flush())
-        return false; // the new file is dropped, the old one stays
-    return fichier.commit();
+    // Written beside the old file and renamed over it.
+    return RemplacerFichierRegulier(CheminFichier, texte->Contenu(valeurs));
 }

@@ -1,10 +1,15 @@
 // The application's general error report: an error raised inside an event
-// handler becomes a box, and the program goes on.
+// handler becomes a box, and the program goes on.  And the start without a
+// display to show on: one line and exit status 1.
 
 #include "faux_interactions.h"
 
 #include "window/application_vtl.h"
 
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -63,6 +68,60 @@ private slots:
         timer.stop();
         QVERIFY(faux.messages.size() >= 2);
         QCOMPARE(faux.messages[0].texte, QStringLiteral("panne."));
+    }
+
+    void sansEcran_data()
+    {
+        // A display number nobody serves here.
+        int n = 150;
+        while (QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n))
+               || QFileInfo::exists(QStringLiteral("/tmp/.X%1-lock").arg(n)))
+            ++n;
+        const QString x = QStringLiteral(":%1").arg(n);
+        QTest::addColumn<QStringList>("variables");
+        QTest::newRow("aucun écran") << QStringList();
+        QTest::newRow("DISPLAY qui ne répond pas") << QStringList{QStringLiteral("DISPLAY=") + x};
+        QTest::newRow("xcb demandé, DISPLAY qui ne répond pas")
+            << QStringList{QStringLiteral("DISPLAY=") + x, QStringLiteral("QT_QPA_PLATFORM=xcb")};
+        QTest::newRow("Wayland qui ne répond pas")
+            << QStringList{QStringLiteral("WAYLAND_DISPLAY=vtl-absent-%1").arg(n), QStringLiteral("XDG_SESSION_TYPE=wayland")};
+        QTest::newRow("les deux ne répondent pas")
+            << QStringList{QStringLiteral("DISPLAY=") + x, QStringLiteral("WAYLAND_DISPLAY=vtl-absent-%1").arg(n),
+                           QStringLiteral("QT_QPA_PLATFORM=wayland;xcb")};
+    }
+    void sansEcran()
+    {
+        QFETCH(QStringList, variables);
+        const QString exe = qEnvironmentVariable("VTL_EXE");
+        if (exe.isEmpty())
+            QSKIP("VTL_EXE names the built program (set by ctest)");
+        QTemporaryDir dossier;
+        QVERIFY(dossier.isValid());
+        QVERIFY(QDir(dossier.path()).mkdir(QStringLiteral("run")));
+        QVERIFY(QFile::setPermissions(dossier.filePath(QStringLiteral("run")),
+                                      QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const char* v : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_SESSION_TYPE"})
+            env.remove(QString::fromLatin1(v));
+        env.insert(QStringLiteral("HOME"), dossier.path());
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), dossier.filePath(QStringLiteral("run")));
+        for (const QString& v : variables)
+            env.insert(v.section(QLatin1Char('='), 0, 0), v.section(QLatin1Char('='), 1));
+        QProcess vtl;
+        vtl.setProcessEnvironment(env);
+        vtl.setWorkingDirectory(dossier.path());
+        vtl.start(exe, {});
+        QVERIFY(vtl.waitForStarted());
+        const bool fini = vtl.waitForFinished(60000);
+        if (!fini)
+            vtl.kill();
+        QVERIFY2(fini, "the program did not end");
+        QCOMPARE(vtl.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(vtl.exitCode(), 1);
+        QCOMPARE(QString::fromUtf8(vtl.readAllStandardError()),
+                 QStringLiteral("Valdrec's Tetralune : aucun écran graphique (DISPLAY) n'est disponible ; "
+                                "lancez-le sous un écran virtuel : xvfb-run %1\n").arg(exe));
+        QVERIFY(vtl.readAllStandardOutput().isEmpty());
     }
 };
 

@@ -1,5 +1,8 @@
 #include "window/association.h"
 #include "window/association_registre.h"
+#include "model/chemin_brut.h"
+#include "pion_a_la_main.h"
+#include "noeuds_speciaux.h"
 
 #include <QDateTime>
 #include <QDirIterator>
@@ -11,6 +14,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cstdlib>
 #include <memory>
 #include <optional>
 
@@ -503,6 +507,197 @@ private slots:
         qputenv(variable.constData(), fichier.toUtf8());
         QVERIFY(!AssocierTypeFichier(QStringLiteral("/opt/VTL")));
         QCOMPARE(Lire(fichier), QByteArray("x"));
+    }
+
+    // Each file the user may have linked into a dotfiles folder: written
+    // through the link into its target, which keeps its mode.
+    void fichiersLies_data()
+    {
+        QTest::addColumn<QString>("fichier"); // relative to the data folder, or "mimeapps.list"
+        QTest::addColumn<QByteArray>("avant");
+        QTest::newRow("mimeapps.list") << QStringLiteral("mimeapps.list") << QByteArray("[Added Associations]\n");
+        QTest::newRow("entrée du bureau") << QStringLiteral("applications/valdrecs-tetralune.desktop") << QByteArray("x");
+        QTest::newRow("paquet MIME") << QStringLiteral("mime/packages/valdrecs-tetralune.xml") << QByteArray("x");
+        QTest::newRow("icône") << QStringLiteral("icons/hicolor/48x48/apps/valdrecs-tetralune.png") << QByteArray("x");
+    }
+    void fichiersLies()
+    {
+        QFETCH(QString, fichier);
+        QFETCH(QByteArray, avant);
+        const QString lien = fichier == QLatin1String("mimeapps.list") ? Associations() : Donnees + u'/' + fichier;
+        const QString cible = Chemin(QStringLiteral("dotfiles/") + QFileInfo(fichier).fileName());
+        Ecrire(cible, avant);
+        const auto mode = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser;
+        QVERIFY(QFile::setPermissions(cible, mode));
+        QVERIFY(QDir().mkpath(QFileInfo(lien).path()));
+        QVERIFY(QFile::link(cible, lien));
+
+        QVERIFY(AssocierTypeFichier(QStringLiteral("/opt/VTL")));
+        QVERIFY(QFileInfo(lien).isSymLink());
+        QCOMPARE(QFileInfo(lien).symLinkTarget(), cible);
+        QCOMPARE(QFile::permissions(cible), mode);
+        const QByteArray apres = Lire(cible);
+        if (fichier == QLatin1String("mimeapps.list"))
+            QCOMPARE(apres, avant + "\n[Default Applications]\n" + DefautProgramme + '\n');
+        else
+            QVERIFY(apres != avant && !apres.isEmpty());
+        QCOMPARE(QDir(Chemin(QStringLiteral("dotfiles"))).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{QFileInfo(cible).fileName()});
+        // A second start finds it right and leaves it alone.
+        QVERIFY(AssocierTypeFichier(QStringLiteral("/opt/VTL")));
+        QCOMPARE(Lire(cible), apres);
+    }
+
+    // A FIFO, a device or a file past the bound among the files the
+    // registration reads or writes: never waited on, read no further than
+    // the bound, left as it is, and the registration fails (the box).
+    void fichiersSpeciaux_data()
+    {
+        QTest::addColumn<QString>("fichier"); // relative to the test's folder
+        QTest::addColumn<QString>("sorte");
+        const QString liste = QStringLiteral("config/mimeapps.list");
+        for (const QString& sorte : {QStringLiteral("FIFO"), QStringLiteral("périphérique"),
+                                     QStringLiteral("lien vers /dev/zero"), QStringLiteral("64 Mo")})
+            QTest::newRow(qPrintable(QStringLiteral("mimeapps.list, ") + sorte)) << liste << sorte;
+        QTest::newRow("mimeapps.list du système, FIFO") << QStringLiteral("systeme-config/mimeapps.list")
+                                                        << QStringLiteral("FIFO");
+        QTest::newRow("mimeapps.list du bureau, lien vers /dev/zero")
+            << QStringLiteral("config/essai-mimeapps.list") << QStringLiteral("lien vers /dev/zero");
+        const QString entree = QStringLiteral("donnees/applications/valdrecs-tetralune.desktop");
+        QTest::newRow("entrée du bureau, FIFO") << entree << QStringLiteral("FIFO");
+        QTest::newRow("entrée du bureau, périphérique") << entree << QStringLiteral("périphérique");
+        QTest::newRow("paquet MIME, FIFO") << QStringLiteral("donnees/mime/packages/valdrecs-tetralune.xml")
+                                           << QStringLiteral("FIFO");
+        QTest::newRow("icône, lien vers /dev/zero")
+            << QStringLiteral("donnees/icons/hicolor/scalable/apps/valdrecs-tetralune.svg")
+            << QStringLiteral("lien vers /dev/zero");
+    }
+    void fichiersSpeciaux()
+    {
+        QFETCH(QString, fichier);
+        QFETCH(QString, sorte);
+        const QString chemin = Chemin(fichier);
+        QVERIFY(QDir().mkpath(QFileInfo(chemin).path()));
+        if (sorte == QLatin1String("FIFO"))
+            QVERIFY(CreerNoeud(chemin, TNoeud::Fifo));
+        else if (sorte == QStringLiteral("périphérique") && !CreerNoeud(chemin, TNoeud::Peripherique))
+            QSKIP("a device node needs root");
+        else if (sorte == QLatin1String("lien vers /dev/zero"))
+            QVERIFY(QFile::link(QStringLiteral("/dev/zero"), chemin));
+        else if (sorte == QLatin1String("64 Mo")) {
+            // Holes only: one line of junk, then nothing but zeros.
+            Ecrire(chemin, "[Default Applications]\n");
+            QVERIFY(QFile::resize(chemin, qint64(64) << 20));
+        }
+        const QByteArray empreinte = EmpreinteNoeud(chemin);
+        {
+            const TGardeFifo garde(chemin);
+            QVERIFY(!AssocierTypeFichier(QStringLiteral("/opt/VTL")));
+            QVERIFY(!garde.Declenchee());
+        }
+        QCOMPARE(EmpreinteNoeud(chemin), empreinte);
+        QCOMPARE(QFileInfo(chemin).isSymLink(), sorte == QLatin1String("lien vers /dev/zero"));
+        QCOMPARE(QFileInfo(QStringLiteral("/dev/zero")).isFile(), false);
+    }
+
+    // Folders whose names are not UTF-8, as the environment gives them: the
+    // registration goes there, or fails without writing anywhere else.
+    void dossiersPasUtf8()
+    {
+        const QByteArray donnees = QFile::encodeName(Chemin(QString())) + "/donn\xe9" "es";
+        QCOMPARE(::mkdir(donnees.constData(), 0700), 0);
+        qputenv("XDG_DATA_HOME", donnees);
+        QVERIFY(AssocierTypeFichier(QStringLiteral("/opt/VTL")));
+        struct stat e;
+        QCOMPARE(::stat((donnees + "/applications/valdrecs-tetralune.desktop").constData(), &e), 0);
+        QVERIFY(S_ISREG(e.st_mode));
+
+        // One that does not exist cannot be named: nothing is written, not even in HOME.
+        const auto avant = QDir(Dossier->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+        qputenv("XDG_DATA_HOME", QFile::encodeName(Chemin(QString())) + "/absent\xff");
+        const QByteArray maison = qgetenv("HOME");
+        qputenv("HOME", QFile::encodeName(Chemin(QStringLiteral("maison"))));
+        const bool ok = AssocierTypeFichier(QStringLiteral("/opt/VTL"));
+        qputenv("HOME", maison);
+        QVERIFY(!ok);
+        QCOMPARE(QDir(Dossier->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), avant);
+        QCOMPARE(::system(("rm -rf '" + donnees + "'").constData()), 0); // Qt could not remove it
+    }
+
+    // The program itself run from a folder whose name is not UTF-8: no box,
+    // VTL.ini beside it (and never at the root), and the desktop entry's
+    // command starts that very program.
+    void programmeDansUnDossierPasUtf8()
+    {
+        const QString exe = qEnvironmentVariable("VTL_EXE");
+        if (exe.isEmpty())
+            QSKIP("VTL_EXE names the built program (set by ctest)");
+        const QByteArray jeu = QFile::encodeName(Chemin(QString())) + "/jeu\xff\xfe";
+        QCOMPARE(::mkdir(jeu.constData(), 0700), 0);
+        const QString dossierJeu = CheminDepuisOctets(jeu);
+        QVERIFY(QFile::copy(exe, dossierJeu + QStringLiteral("/VTL")));
+        const bool racineAvant = QFileInfo::exists(QStringLiteral("/VTL.ini"));
+
+        auto lancer = [&](QProcess& p, const QString& programme, const QStringList& arguments) {
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+            env.insert(QStringLiteral("HOME"), Chemin(QString()));
+            p.setProcessEnvironment(env);
+            p.setWorkingDirectory(Chemin(QString()));
+            p.start(programme, arguments);
+            QVERIFY(p.waitForStarted());
+        };
+        auto arreter = [](QProcess& p) {
+            p.kill();
+            p.waitForFinished();
+        };
+        // Started by the shell with a saved game whose name is not UTF-8 either:
+        // the bytes are rebuilt from octal escapes, as no QString holds them.
+        auto octal = [](const QByteArray& octets) {
+            QString r;
+            for (const char c : octets)
+                r += QStringLiteral("\\%1").arg(uint(uchar(c)), 3, 8, QLatin1Char('0'));
+            return r;
+        };
+        const QByteArray partie = jeu + "/partie\xfe.vtl";
+        TTetralune jouee;
+        for (int c : {4, 4, 5})
+            PoserPion(jouee, c);
+        const QByteArray image = jouee.VersOctets();
+        {
+            const int fd = ::open(partie.constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+            QVERIFY(fd >= 0);
+            QCOMPARE(::write(fd, image.constData(), size_t(image.size())), ssize_t(image.size()));
+            ::close(fd);
+        }
+        QProcess vtl;
+        lancer(vtl, QStringLiteral("/bin/sh"),
+               {QStringLiteral("-c"), QStringLiteral("exec \"$(printf '%1')\" \"$(printf '%2')\"")
+                                          .arg(octal(jeu + "/VTL"), octal(partie))});
+        struct stat e;
+        // VTL.ini comes after the registration and the opening of the game,
+        // and only once a box of theirs (if any) is closed.
+        QTRY_VERIFY_WITH_TIMEOUT(::stat((jeu + "/VTL.ini").constData(), &e) == 0, 30000);
+        arreter(vtl);
+        QVERIFY(S_ISREG(e.st_mode));
+        QCOMPARE(QFileInfo::exists(QStringLiteral("/VTL.ini")), racineAvant);
+        QCOMPARE(::stat(partie.constData(), &e), 0);
+        QCOMPARE(qint64(e.st_size), qint64(image.size()));
+
+        const QStringList commande =
+            CommandeLancee(ValeurChaine(CleEntree(Lire(Entree()), "Exec")), Chemin(QStringLiteral("p.vtl")));
+        QVERIFY(commande.size() >= 2);
+        QProcess lance;
+        lancer(lance, commande.first(), commande.mid(1));
+        const QByteArray lien = "/proc/" + QByteArray::number(lance.processId()) + "/exe";
+        auto programmeLance = [&] {
+            QByteArray cible(4096, '\0');
+            const ssize_t n = ::readlink(lien.constData(), cible.data(), size_t(cible.size()));
+            return n > 0 ? cible.left(n) : QByteArray();
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(programmeLance(), jeu + "/VTL", 10000);
+        arreter(lance);
+        QCOMPARE(::system(("rm -rf '" + jeu + "'").constData()), 0); // Qt could not remove it
     }
 
     void registrePremierDemarrage()

@@ -1,5 +1,6 @@
 #include "limite_taille_fichier.h"
 #include "model/basetl.h"
+#include "noeuds_speciaux.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -18,6 +19,7 @@
 #include <unistd.h>
 
 Q_DECLARE_METATYPE(TTetralune)
+Q_DECLARE_METATYPE(TNoeud)
 
 namespace {
 
@@ -414,36 +416,85 @@ private slots:
         QCOMPARE(Ecart(p, partie), QString());
     }
 
-    void litSeulementLaPartie()
+    void fichierSpecial_data()
     {
-        // Through a pipe, whatever is read is gone: the bytes behind the game
-        // must still be there after the load.  More of them than any read
-        // buffer, so that a reader taking more does not block but shows.
-        const QByteArray chemin = QFile::encodeName(Chemin("tube"));
-        QCOMPARE(mkfifo(chemin.constData(), 0600), 0);
-        const int fd = ::open(chemin.constData(), O_RDWR | O_NONBLOCK);
-        QVERIFY(fd >= 0);
+        QTest::addColumn<TNoeud>("noeud");
+        QTest::addColumn<bool>("avecPartie");
+        QTest::newRow("FIFO sans écrivain") << TNoeud::Fifo << false;
+        QTest::newRow("FIFO qui tient une partie") << TNoeud::Fifo << true;
+        QTest::newRow("périphérique") << TNoeud::Peripherique << false;
+        QTest::newRow("socket") << TNoeud::Socket << false;
+    }
+    void fichierSpecial()
+    {
+        // Neither loaded (whatever it holds) nor replaced, and never waited on.
+        QFETCH(TNoeud, noeud);
+        QFETCH(bool, avecPartie);
+        const QString chemin = Chemin("noeud.vtl");
+        if (!CreerNoeud(chemin, noeud))
+            QSKIP("cannot make this node here (a device needs root)");
+        const QByteArray empreinte = EmpreinteNoeud(chemin);
         const TTetralune partie = PartieJouee("4455");
-        QByteArray suite(40000, '\0');
-        for (int i = 0; i < suite.size(); ++i)
-            suite[i] = char(i * 7);
-        const QByteArray octets = partie.VersOctets() + suite;
-        for (qsizetype ecrits = 0; ecrits < octets.size();) {
-            const auto n = ::write(fd, octets.constData() + ecrits, size_t(octets.size() - ecrits));
-            QVERIFY2(n > 0, "pipe full");
-            ecrits += n;
+        int ecrivain = -1;
+        if (avecPartie) {
+            ecrivain = ::open(QFile::encodeName(chemin).constData(), O_RDWR | O_NONBLOCK);
+            QVERIFY(ecrivain >= 0);
+            QCOMPARE(::write(ecrivain, partie.VersOctets().constData(), 1822), 1822);
         }
+        TTetralune p = PartieJouee("1213141");
+        const TTetralune avant = p;
+        {
+            TGardeFifo garde(chemin);
+            QVERIFY(!p.Charger(chemin));
+            QVERIFY(!partie.Sauvegarder(chemin));
+            QVERIFY(!garde.Declenchee());
+        }
+        QCOMPARE(Ecart(p, avant), QString());
+        QCOMPARE(EmpreinteNoeud(chemin), empreinte);
+        if (avecPartie) {
+            // Nothing was taken out of it either.
+            char bloc[2000];
+            QCOMPARE(::read(ecrivain, bloc, sizeof bloc), 1822);
+            ::close(ecrivain);
+        }
+        QCOMPARE(QDir(dossier->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System),
+                 QStringList{QStringLiteral("noeud.vtl")});
+    }
+
+    void lienVersUnePartie()
+    {
+        // The link stays a link; its target is read, then replaced with its mode kept.
+        const TTetralune partie = PartieJouee("4455");
+        QVERIFY(QDir(dossier->path()).mkdir(QStringLiteral("parties")));
+        const QString cible = Chemin("parties/vraie.vtl");
+        QVERIFY(partie.Sauvegarder(cible));
+        QVERIFY(QFile::setPermissions(cible, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+        QVERIFY(QFile::link(QStringLiteral("parties/vraie.vtl"), Chemin("lien.vtl")));
         TTetralune p;
-        const bool charge = p.Charger(Chemin("tube"));
-        QByteArray reste;
-        char bloc[4096];
-        for (ssize_t n; (n = ::read(fd, bloc, sizeof bloc)) > 0;)
-            reste.append(bloc, n);
-        ::close(fd);
-        QVERIFY(charge);
+        QVERIFY(p.Charger(Chemin("lien.vtl")));
         QCOMPARE(Ecart(p, partie), QString());
-        QCOMPARE(reste.size(), suite.size());
-        QCOMPARE(reste, suite);
+        const TTetralune autre = PartieJouee("1213141");
+        QVERIFY(autre.Sauvegarder(Chemin("lien.vtl")));
+        QVERIFY(QFileInfo(Chemin("lien.vtl")).isSymLink());
+        QCOMPARE(QFileInfo(Chemin("lien.vtl")).symLinkTarget(), QFileInfo(cible).absoluteFilePath());
+        QCOMPARE(Lire(cible), autre.VersOctets());
+        QCOMPARE(QFile::permissions(cible), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser
+                                                | QFileDevice::WriteUser);
+        QCOMPARE(QDir(Chemin("parties")).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("vraie.vtl")});
+    }
+
+    void lienVersUnNoeud()
+    {
+        const QString chemin = Chemin("tube");
+        QVERIFY(CreerNoeud(chemin, TNoeud::Fifo));
+        QVERIFY(QFile::link(chemin, Chemin("lien.vtl")));
+        TGardeFifo garde(chemin);
+        TTetralune p;
+        QVERIFY(!p.Charger(Chemin("lien.vtl")));
+        QVERIFY(!p.Sauvegarder(Chemin("lien.vtl")));
+        QVERIFY(!garde.Declenchee());
+        QVERIFY(QFileInfo(Chemin("lien.vtl")).isSymLink());
+        QVERIFY(!QFileInfo(chemin).isFile());
     }
 
     void fichierAbsent()

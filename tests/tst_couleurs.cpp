@@ -20,6 +20,7 @@
 
 #ifdef Q_OS_LINUX
 #include "limite_taille_fichier.h"
+#include "noeuds_speciaux.h"
 #endif
 
 namespace {
@@ -215,6 +216,22 @@ private slots:
             << avec([](TCouleurs& c) { c.Plateau = Vert; })
             << QByteArray("[Couleurs\nFond=8421504\n[Couleurs]\nPlateau=65280\nFond=0\nJoueur1=65535\n"
                           "Joueur2=255\n[Couleurs]\nJoueur1=65280\n");
+
+        // Long files: every line is walked, the keys go to the section's end.
+        QByteArray lignes;
+        for (int i = 0; i < 200000; ++i)
+            lignes += "cle" + QByteArray::number(i) + "=" + QByteArray::number(i) + "\n";
+        QTest::newRow("200 000 lignes dans la section")
+            << "[Couleurs]\nJoueur2=0x00FF00\n" + lignes + "\n\n[Fin]\n"
+            << avec([](TCouleurs& c) { c.Joueur2 = Vert; })
+            << "[Couleurs]\nJoueur2=65280\n" + lignes + "Fond=0\nPlateau=16711680\nJoueur1=65535\n\n\n[Fin]\n";
+        const QByteArray vides(1 << 20, '\n');
+        QTest::newRow("un million de lignes vides, puis la section")
+            << vides + "[Couleurs]\nPlateau=$00FF00\n" << avec([](TCouleurs& c) { c.Plateau = Vert; })
+            << vides + "[Couleurs]\nPlateau=65280\nFond=0\nJoueur1=65535\nJoueur2=255\n";
+        QTest::newRow("un million de lignes vides, sans section")
+            << vides << defaut
+            << vides + "[Couleurs]\nFond=0\nPlateau=16711680\nJoueur1=65535\nJoueur2=255\n";
     }
 
     void demarrage()
@@ -239,6 +256,9 @@ private slots:
         QTest::newRow("son dossier est un fichier") << QStringLiteral("fichier");
 #ifdef Q_OS_LINUX
         QTest::newRow("fichier trop grand pour le disque") << QStringLiteral("plein");
+        // Never waited on, read as no file, and never replaced.
+        QTest::newRow("VTL.ini est une FIFO") << QStringLiteral("fifo");
+        QTest::newRow("VTL.ini est un périphérique") << QStringLiteral("peripherique");
 #endif
     }
 
@@ -254,6 +274,12 @@ private slots:
         } else if (cas == QLatin1String("fichier")) {
             Ecrire(dossier->filePath(QStringLiteral("bin")), "rien");
             chemin = dossier->filePath(QStringLiteral("bin/VTL.ini"));
+#ifdef Q_OS_LINUX
+        } else if (cas == QLatin1String("fifo") || cas == QLatin1String("peripherique")) {
+            if (!CreerNoeud(chemin, cas == QLatin1String("fifo") ? TNoeud::Fifo : TNoeud::Peripherique))
+                QSKIP("cannot make this node here (a device needs root)");
+            ancien = EmpreinteNoeud(chemin);
+#endif
         } else {
             // An old file that the new one would outgrow.
             ancien = "[Couleurs]\nJoueur2=$00FF00\n[Notes]\ntexte=" + QByteArray(300, 'x') + "\n";
@@ -267,7 +293,9 @@ private slots:
             QVERIFY(limite.ok);
             Demarrer(chemin);
         } else {
+            const TGardeFifo garde(chemin);
             Demarrer(chemin);
+            QVERIFY(!garde.Declenchee());
         }
 #else
         Demarrer(chemin);
@@ -279,6 +307,10 @@ private slots:
             QVERIFY(QFileInfo(chemin + QStringLiteral("/garde")).isDir());
         else if (cas == QLatin1String("fichier"))
             QCOMPARE(Contenu(dossier->filePath(QStringLiteral("bin"))), QByteArray("rien"));
+#ifdef Q_OS_LINUX
+        else if (cas == QLatin1String("fifo") || cas == QLatin1String("peripherique"))
+            QCOMPARE(EmpreinteNoeud(chemin), ancien);
+#endif
         else {
             QCOMPARE(Contenu(chemin), ancien);
             QCOMPARE(QDir(dossier->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),

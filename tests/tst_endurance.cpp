@@ -9,6 +9,7 @@
 #include "bureau_isole.h"
 #include "faux_interactions.h"
 #include "fuzz/verificateurs.h"
+#include "noeuds_speciaux.h"
 #include "pion_a_la_main.h"
 
 #include "settings/couleurs_f.h"
@@ -186,6 +187,7 @@ class TestEndurance : public QObject
     QStringList ouvrables;       // names offered to Open
     QStringList inscriptibles;   // names offered to Save As that can be written
     QStringList impossibles;     // and those that cannot
+    QMap<QString, QByteArray> empreintes; // nodes that must stay as they are
     QStringList attenteAtterrissage; // saved during the current fall
     QString fauteDialogue;
     bool reinitialise = false; // the event ran New or Open
@@ -366,6 +368,19 @@ class TestEndurance : public QObject
         impossibles << Chemin(QStringLiteral("dossier.vtl")) << Chemin(QStringLiteral("absent/partie.vtl"));
         ouvrables << Chemin(QStringLiteral("dossier.vtl")) << Chemin(QStringLiteral("absent.vtl"))
                   << Chemin(QStringLiteral("a.vtl")) << Chemin(QStringLiteral("b.vtl"));
+        // Nodes that are no saved game: opening them fails, saving over them
+        // (directly or through a link) fails, and they stay as they are.
+        QVERIFY(CreerNoeud(Chemin(QStringLiteral("tube.vtl")), TNoeud::Fifo));
+        QVERIFY(CreerNoeud(Chemin(QStringLiteral("prise.vtl")), TNoeud::Socket));
+        QVERIFY(QFile::link(Chemin(QStringLiteral("tube.vtl")), Chemin(QStringLiteral("lien_tube.vtl"))));
+        QStringList noeuds{QStringLiteral("tube.vtl"), QStringLiteral("prise.vtl"), QStringLiteral("lien_tube.vtl")};
+        if (CreerNoeud(Chemin(QStringLiteral("zero.vtl")), TNoeud::Peripherique)) // as root
+            noeuds << QStringLiteral("zero.vtl");
+        for (const QString& n : std::as_const(noeuds)) {
+            impossibles << Chemin(n);
+            ouvrables << Chemin(n);
+            empreintes.insert(Chemin(n), EmpreinteNoeud(Chemin(n)));
+        }
     }
 
     // ---- Checks after every event ------------------------------------------
@@ -499,6 +514,9 @@ class TestEndurance : public QObject
 
     QString VerifierFichiers()
     {
+        for (auto it = empreintes.cbegin(); it != empreintes.cend(); ++it)
+            if (EmpreinteNoeud(it.key()) != it.value())
+                return QStringLiteral("%1 was replaced").arg(it.key());
         for (auto it = fichiers.cbegin(); it != fichiers.cend(); ++it) {
             if (Lire(it.key()) != it.value().octets)
                 return QStringLiteral("%1 does not hold what was last written to it").arg(it.key());

@@ -3,6 +3,8 @@
 
 #include "bureau_isole.h"
 #include "faux_interactions.h"
+#include "model/chemin_brut.h"
+#include "noeuds_speciaux.h"
 #include "pion_a_la_main.h"
 
 #include "window/dialogue_fichier.h"
@@ -18,6 +20,7 @@
 #include <QTimer>
 
 #include <cstring>
+#include <dirent.h>
 
 namespace {
 
@@ -74,6 +77,38 @@ void Ecrire(const QString& chemin, const QByteArray& octets)
     QCOMPARE(f.write(octets), octets.size());
 }
 
+// Files named by their bytes, past Qt's UTF-8.
+void EcrireOctets(const QByteArray& nom, const QByteArray& octets)
+{
+    const int fd = ::open(nom.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    QVERIFY(fd >= 0);
+    QCOMPARE(::write(fd, octets.constData(), size_t(octets.size())), ssize_t(octets.size()));
+    ::close(fd);
+}
+
+QByteArray LireOctets(const QByteArray& nom)
+{
+    QByteArray octets(4096, '\0');
+    const int fd = ::open(nom.constData(), O_RDONLY);
+    const ssize_t n = fd >= 0 ? ::read(fd, octets.data(), size_t(octets.size())) : -1;
+    if (fd >= 0)
+        ::close(fd);
+    octets.truncate(n < 0 ? 0 : qsizetype(n));
+    return octets;
+}
+
+QByteArrayList EntreesOctets(const QByteArray& dossier)
+{
+    QByteArrayList noms;
+    if (DIR* d = ::opendir(dossier.constData())) {
+        while (const dirent* e = ::readdir(d))
+            if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0)
+                noms << QByteArray(e->d_name);
+        ::closedir(d);
+    }
+    return noms;
+}
+
 QString Legende(const QString& nom)
 {
     return Titre + QStringLiteral(" [") + nom + QLatin1Char(']');
@@ -100,6 +135,8 @@ const QString TitreEnregistrer = QStringLiteral("Spécifiez un nom à votre part
 const QStringList Filtres = {QStringLiteral("Parties de Tetralune (*.vtl)"), QStringLiteral("Tous fichiers (*.*)")};
 
 } // namespace
+
+Q_DECLARE_METATYPE(TNoeud)
 
 class TestHistorique : public QObject
 {
@@ -395,6 +432,10 @@ private slots:
         QTest::newRow("NumCoupMax 43") << 1822 << 5 << 43;
         QTest::newRow("Gagnant 3") << 1822 << 15 << 3;
         QTest::newRow("a cell at 3") << 1822 << 16 + 42 * 2 + 6 * 3 << 3;
+        // Special files, -2 - the kind of node: never waited on, never loaded.
+        QTest::newRow("a FIFO with no writer") << -2 - int(TNoeud::Fifo) << -1 << 0;
+        QTest::newRow("a device") << -2 - int(TNoeud::Peripherique) << -1 << 0;
+        QTest::newRow("a socket") << -2 - int(TNoeud::Socket) << -1 << 0;
     }
 
     void ouvrirEchoue()
@@ -408,7 +449,10 @@ private slots:
             if (position >= 0)
                 octets[position] = char(valeur);
             Ecrire(chemin, octets.left(taille));
+        } else if (taille < -1 && !CreerNoeud(chemin, TNoeud(-2 - taille))) {
+            QSKIP("cannot make this node here (a device needs root)");
         }
+        const QByteArray empreinte = EmpreinteNoeud(chemin);
         // A named game with Redo enabled: all of it must go.
         TFormMain& f = Nouvelle();
         JouerTout(f, {1, 2});
@@ -418,9 +462,14 @@ private slots:
         QCOMPARE(f.NomFichier, Chemin(QStringLiteral("avant.vtl")));
 
         faux->fichiers.push_back(chemin);
-        f.MenuItemPartieOuvrir->trigger();
+        {
+            const TGardeFifo garde(chemin);
+            f.MenuItemPartieOuvrir->trigger();
+            QVERIFY(!garde.Declenchee());
+        }
         QCOMPARE(faux->messages.size(), 1);
         VerifierErreur(0, QStringLiteral("Erreur à l'ouverture"), QStringLiteral("Impossible d'ouvrir la partie sauvegardée !"));
+        QCOMPARE(EmpreinteNoeud(chemin), empreinte);
         QVERIFY(!Partie);
         QVERIFY(f.NomFichier.isEmpty());
         QCOMPARE(f.windowTitle(), Titre);
@@ -428,7 +477,7 @@ private slots:
         for (QAction* a : eteintes)
             QVERIFY(!a->isEnabled());
         QCOMPARE(Pixel(f, 1, 1), Fond);
-        QCOMPARE(taille < 0, !QFile::exists(chemin)); // opening creates nothing
+        QCOMPARE(taille == -1, !QFileInfo::exists(chemin)); // opening creates nothing
 
         // Without a game, Redo, Save and Save As leave it alone.
         QVERIFY(f.MenuItemRefaire->isEnabled());
@@ -554,6 +603,49 @@ private slots:
         QCOMPARE(Lire(chemin), JoueALaMain({3}).VersOctets());
     }
 
+    // Save never replaces what is not a regular file, even through a link:
+    // the box, the node as it was, the name kept for the next Save.
+    void enregistrerSurUnNoeud_data()
+    {
+        QTest::addColumn<TNoeud>("noeud");
+        QTest::addColumn<bool>("parUnLien");
+        QTest::newRow("a FIFO") << TNoeud::Fifo << false;
+        QTest::newRow("a device") << TNoeud::Peripherique << false;
+        QTest::newRow("a socket") << TNoeud::Socket << false;
+        QTest::newRow("a link to a FIFO") << TNoeud::Fifo << true;
+        QTest::newRow("a link to a device") << TNoeud::Peripherique << true;
+    }
+    void enregistrerSurUnNoeud()
+    {
+        QFETCH(TNoeud, noeud);
+        QFETCH(bool, parUnLien);
+        const QString noeudChemin = Chemin(QStringLiteral("noeud.vtl"));
+        if (!CreerNoeud(noeudChemin, noeud))
+            QSKIP("cannot make this node here (a device needs root)");
+        const QString chemin = parUnLien ? Chemin(QStringLiteral("lien.vtl")) : noeudChemin;
+        if (parUnLien)
+            QVERIFY(QFile::link(noeudChemin, chemin));
+        const QByteArray empreinte = EmpreinteNoeud(noeudChemin);
+        TFormMain& f = Nouvelle();
+        Jouer(f, 3);
+        faux->fichiers.push_back(chemin);
+        {
+            const TGardeFifo garde(noeudChemin);
+            f.MenuItemPartieEnregistrerSous->trigger();
+            f.MenuItemPartieEnregistrer->trigger();
+            QVERIFY(!garde.Declenchee());
+        }
+        QCOMPARE(faux->messages.size(), 2);
+        VerifierErreur(0, QStringLiteral("Erreur à l'enregistrement"), QStringLiteral("Impossible d'enregistrer la partie !"));
+        VerifierErreur(1, QStringLiteral("Erreur à l'enregistrement"), QStringLiteral("Impossible d'enregistrer la partie !"));
+        QCOMPARE(EmpreinteNoeud(noeudChemin), empreinte);
+        QCOMPARE(QFileInfo(chemin).isSymLink(), parUnLien);
+        QCOMPARE(f.windowTitle(), Legende(chemin));
+        QCOMPARE(Partie->VersOctets(), JoueALaMain({3}).VersOctets());
+        QCOMPARE(QDir(dossier->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System).size(),
+                 parUnLien ? 2 : 1);
+    }
+
     void enregistrerSous()
     {
         TFormMain& f = Nouvelle();
@@ -671,6 +763,10 @@ private slots:
         QTest::newRow("missing") << QStringList{"absente.vtl"} << false << ligne << false;
         QTest::newRow("a folder") << QStringList{"un dossier"} << false << ligne << false;
         QTest::newRow("too short to be a game") << QStringList{"courte.vtl"} << true << ouverture << false;
+        // Not a regular file: no saved game to open, and never waited on.
+        QTest::newRow("a FIFO") << QStringList{"tube.vtl"} << false << ligne << false;
+        QTest::newRow("a device") << QStringList{"zero.vtl"} << true << ligne << false;
+        QTest::newRow("a socket") << QStringList{"prise.vtl"} << false << ligne << false;
     }
 
     void ligneDeCommande()
@@ -684,6 +780,10 @@ private slots:
         QVERIFY(sauvee.Sauvegarder(Chemin(QStringLiteral("ma partie sauvée.vtl"))));
         Ecrire(Chemin(QStringLiteral("courte.vtl")), sauvee.VersOctets().left(100));
         QVERIFY(QDir(dossier->path()).mkdir(QStringLiteral("un dossier")));
+        QVERIFY(CreerNoeud(Chemin(QStringLiteral("tube.vtl")), TNoeud::Fifo));
+        CreerNoeud(Chemin(QStringLiteral("zero.vtl")), TNoeud::Peripherique); // root only: else missing, same box
+        QVERIFY(CreerNoeud(Chemin(QStringLiteral("prise.vtl")), TNoeud::Socket));
+        const TGardeFifo garde(Chemin(QStringLiteral("tube.vtl")));
         QVERIFY(QDir::setCurrent(dossier->path()));
         if (absolu)
             arguments[0] = Chemin(arguments[0]);
@@ -717,6 +817,41 @@ private slots:
         f.MenuItemPartieOuvrir->trigger();
         QCOMPARE(faux->fichiersDemandes.size(), 1);
         QVERIFY(Partie);
+        QVERIFY(!garde.Declenchee());
+    }
+
+    // Names that are not UTF-8, as the shell passes them: the game opens, the
+    // caption shows the name as it reads, and Save writes that very file.
+    void ligneDeCommandeNomPasUtf8()
+    {
+        const QByteArray dossierOctets = QFile::encodeName(dossier->path()) + "/jeu\xff\xfe";
+        const QByteArray octets = dossierOctets + "/partie\xfe.vtl";
+        QCOMPARE(::mkdir(dossierOctets.constData(), 0700), 0);
+        const TTetralune sauvee = JoueALaMain({1, 2, 3, 0});
+        EcrireOctets(octets, sauvee.VersOctets());
+
+        TFormMain& f = Ouvrir({CheminDepuisOctets(octets)});
+        QVERIFY(faux->messages.isEmpty());
+        QVERIFY(Partie);
+        QCOMPARE(Partie->VersOctets(), sauvee.VersOctets());
+        QCOMPARE(f.windowTitle(), Legende(QString::fromUtf8(octets)));
+        Jouer(f, 5);
+        f.MenuItemPartieEnregistrer->trigger();
+        QVERIFY(faux->messages.isEmpty());
+        QCOMPARE(LireOctets(octets), JoueALaMain({1, 2, 3, 0, 5}).VersOctets());
+        QCOMPARE(EntreesOctets(dossierOctets), QByteArrayList{"partie\xfe.vtl"}); // nothing left beside it
+
+        // A missing one is no file either.
+        faux->messages.clear();
+        Ouvrir({CheminDepuisOctets(dossierOctets + "/absente\xff.vtl")});
+        QCOMPARE(faux->messages.size(), 1);
+        VerifierErreur(0, QStringLiteral("Impossible d'ouvrir le fichier automatiquement"),
+                       QStringLiteral("Le paramètre passé en ligne de commande n'est pas un nom de fichier "
+                                      "correct ou existant."));
+        QVERIFY(!Partie);
+        // Qt could not remove them.
+        QCOMPARE(::unlink(octets.constData()), 0);
+        QCOMPARE(::rmdir(dossierOctets.constData()), 0);
     }
 };
 

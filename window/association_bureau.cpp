@@ -1,6 +1,8 @@
 #include "window/association_bureau.h"
 
 #include "window/association.h"
+#include "model/chemin_brut.h"
+#include "model/fichier_regulier.h"
 #include "window/titre.h"
 
 #include <QByteArray>
@@ -11,11 +13,9 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QStringList>
-#include <QTemporaryFile>
 #include <QThreadPool>
 
 #include <algorithm>
-#include <cstdio>
 
 // The icons live in a static library: pull its resources in explicitly.
 static void ChargerIcones()
@@ -32,13 +32,16 @@ QString Id()
     return QString::fromLatin1(IdentifiantBureau);
 }
 
-// A base folder from its variable; a relative path there is invalid and ignored.
+// A base folder from its variable, taken from its bytes; a relative path
+// there is invalid and ignored.  Empty when the folder cannot be named.
 QString DossierXdg(const char* variable, const QString& sousMaison)
 {
-    const QString valeur = qEnvironmentVariable(variable);
-    if (!valeur.isEmpty() && QDir::isAbsolutePath(valeur))
-        return valeur;
-    return QDir::homePath() + QLatin1Char('/') + sousMaison;
+    const QByteArray valeur = qgetenv(variable);
+    if (valeur.startsWith('/'))
+        return CheminDepuisOctets(valeur);
+    const QByteArray maison = qgetenv("HOME");
+    const QString m = maison.isEmpty() ? QDir::homePath() : CheminDepuisOctets(maison);
+    return m.isEmpty() ? QString() : m + QLatin1Char('/') + sousMaison;
 }
 
 QStringList DossiersXdg(const char* variable, const QStringList& defaut)
@@ -92,6 +95,27 @@ QString ValeurChaine(const QString& texte)
     return r;
 }
 
+// The Exec arguments that start the program.  A path that is not UTF-8
+// cannot stand in a desktop entry: a shell rebuilds it from octal escapes.
+QString CommandeProgramme(const QString& cheminProgramme)
+{
+    const QByteArray octets = OctetsDuChemin(cheminProgramme);
+    if (QString::fromUtf8(octets).toUtf8() == octets)
+        return ArgumentExec(QString::fromUtf8(octets));
+    QByteArray echappe;
+    for (const char c : octets) {
+        const uchar u = uchar(c);
+        if ((u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || c == '/' || c == '.'
+            || c == '_' || c == '-')
+            echappe += c;
+        else
+            echappe += '\\' + QByteArray::number(u, 8).rightJustified(3, '0');
+    }
+    // The "x" keeps a final newline from being cut by the command substitution.
+    const QString script = QStringLiteral("p=$(printf '%1x'); exec \"${p%x}\" \"$@\"").arg(QLatin1String(echappe));
+    return QStringLiteral("/bin/sh -c ") + ArgumentExec(script) + QStringLiteral(" sh");
+}
+
 QByteArray EntreeBureau(const QString& cheminProgramme)
 {
     const QString texte = QStringLiteral(
@@ -105,7 +129,7 @@ QByteArray EntreeBureau(const QString& cheminProgramme)
         "Terminal=false\n"
         "Categories=Game;BoardGame;\n")
         .arg(ValeurChaine(QString::fromUtf8(TitreProduit)),
-             ValeurChaine(ArgumentExec(cheminProgramme) + QStringLiteral(" %f")), Id(),
+             ValeurChaine(CommandeProgramme(cheminProgramme) + QStringLiteral(" %f")), Id(),
              QString::fromLatin1(TypeMimePartie));
     return texte.toUtf8();
 }
@@ -125,43 +149,38 @@ QByteArray PaquetMime()
         .toUtf8();
 }
 
-// Reads a file that may be missing (contenu then empty); false only when it
-// exists and cannot be read.
+// Far more than any list or entry of a desktop holds (a few kilobytes) and
+// than our largest icon: a file past it is no file of ours to go through.
+constexpr qint64 LimiteLecture = 4 << 20;
+
+// Reads a file that may be missing (contenu then empty); false when it
+// exists and is not a regular file that can be read whole within the bound.
 bool LireSiPresent(const QString& chemin, QByteArray& contenu)
 {
-    contenu.clear();
-    QFile f(chemin);
-    if (!f.exists())
-        return true;
-    if (!f.open(QIODevice::ReadOnly))
-        return false;
-    contenu = f.readAll();
-    return f.error() == QFile::NoError;
+    TContenuLu lu = LireFichierRegulier(chemin, LimiteLecture);
+    contenu = std::move(lu.Octets);
+    if (lu.Etat == TLecture::Absent)
+        contenu.clear();
+    return lu.Etat == TLecture::Absent || (lu.Etat == TLecture::Lu && lu.Complet);
 }
 
 // Writes the file, atomically, only when its content differs; sets change
-// when it did write.
+// when it did write.  Through a link the target is written and keeps its
+// mode; a FIFO, a device or a folder in the way is a failure.
 bool EcrireSiDifferent(const QString& chemin, const QByteArray& contenu, bool& change)
 {
-    {
-        QFile actuel(chemin);
-        if (actuel.open(QIODevice::ReadOnly) && actuel.size() == contenu.size() && actuel.readAll() == contenu)
-            return true;
-    }
+    const TContenuLu actuel = LireFichierRegulier(chemin, LimiteLecture);
+    if (actuel.Etat == TLecture::Lu && actuel.Complet && actuel.Octets == contenu)
+        return true;
     if (!QDir().mkpath(QFileInfo(chemin).path()))
         return false;
-    // Written beside the target and renamed over it, so a reader never sees
-    // half a file.  Not synced to disk: these entries are rewritten at every
-    // start, and a sync per file would cost the start-up more than all the rest.
-    QTemporaryFile f(chemin + QStringLiteral(".XXXXXX"));
-    if (!f.open() || f.write(contenu) != contenu.size() || !f.flush())
+    // Not synced to disk: these entries are rewritten at every start, and a
+    // sync per file would cost the start-up more than all the rest.
+    TOptionsEcriture options;
+    options.Synchroniser = false;
+    options.ModeNouveau = 0644;
+    if (!RemplacerFichierRegulier(chemin, contenu, options))
         return false;
-    f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
-                     | QFileDevice::ReadOther);
-    f.close();
-    if (std::rename(QFile::encodeName(f.fileName()).constData(), QFile::encodeName(chemin).constData()) != 0)
-        return false;
-    f.setAutoRemove(false);
     change = true;
     return true;
 }
@@ -282,7 +301,15 @@ bool AssocierParDefaut(const QString& config, const QString& donnees)
     const QByteArray type(TypeMimePartie);
     QByteArray contenu;
     for (const QString& liste : ListesAssociations(config, donnees)) {
-        if (LireSiPresent(liste, contenu) && DefautDefini(contenu, type))
+        if (!LireSiPresent(liste, contenu)) {
+            // One the desktop may not read either does not count; any other
+            // (a FIFO, a device, past the bound) stops the step.
+            const QFileInfo info(liste);
+            if (info.isFile() && !info.isReadable())
+                continue;
+            return false;
+        }
+        if (DefautDefini(contenu, type))
             return true;
     }
     const QString liste = config + QStringLiteral("/mimeapps.list");
@@ -298,6 +325,8 @@ bool AssocierParDefaut(const QString& config, const QString& donnees)
 // work when it ends); when the tool is missing the desktop goes without it.
 void Rafraichir(const QString& outil, const QString& dossier)
 {
+    if (NomLisible(dossier) != dossier)
+        return; // named through a descriptor of ours, which the tool would not have
     QThreadPool::globalInstance()->start([outil, dossier] {
         const QString programme = QStandardPaths::findExecutable(outil);
         if (programme.isEmpty())
@@ -321,6 +350,8 @@ bool AssocierTypeFichierBureau(const QString& cheminProgramme)
 
     const QString donnees = DossierXdg("XDG_DATA_HOME", QStringLiteral(".local/share"));
     const QString config = DossierXdg("XDG_CONFIG_HOME", QStringLiteral(".config"));
+    if (donnees.isEmpty() || config.isEmpty())
+        return false;
     const QString nom = Id();
 
     bool iconeChangee = false;

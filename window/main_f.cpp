@@ -1,4 +1,5 @@
 #include "window/main_f.h"
+#include "model/chemin_brut.h"
 #include "ui_main_f.h"
 
 #include "window/association.h"
@@ -187,8 +188,8 @@ void TFormMain::FormCreate()
 
     if (Arguments.isEmpty())
         return;
-    const QFileInfo info(Arguments.first());
-    if (info.exists() && !info.isDir()) {
+    // Only a regular file (or a link to one) is opened: a FIFO or a device is no saved game.
+    if (QFileInfo(Arguments.first()).isFile()) {
         DefinirTag(OpenDialog, 1);
         struct RemiseAZero
         {
@@ -248,14 +249,14 @@ void TFormMain::DefinirNomFichier(const QString& nom)
     NomFichier = nom;
     const QString titre = QString::fromUtf8(TitreProduit);
     // "[*]" would be taken for Qt's modified-window mark: doubled, it shows as written.
-    QString affiche = NomFichier;
+    QString affiche = NomLisible(NomFichier);
     affiche.replace(QLatin1String("[*]"), QLatin1String("[*][*]"));
     setWindowTitle(NomFichier.isEmpty() ? titre : QStringLiteral("%1 [%2]").arg(titre, affiche));
 }
 
 void TFormMain::AssocierExtension()
 {
-    if (!AssocierTypeFichier(QCoreApplication::applicationFilePath()))
+    if (!AssocierTypeFichier(CheminProgramme()))
         Interactions().Message(this, TInteractions::Icone::Erreur, QString::fromUtf8(TitreProduit),
                                QStringLiteral("Impossible d'ouvrir et/ou de mettre à jour la base de registres"));
 }

@@ -1,0 +1,244 @@
+#include "model/fichier_regulier.h"
+
+#include "model/chemin_brut.h"
+
+#ifdef Q_OS_UNIX
+#include <QRandomGenerator>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#else
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#endif
+
+#ifdef Q_OS_UNIX
+
+namespace {
+
+#ifdef O_PATH
+constexpr int OuvertureDossier = O_PATH; // no right to read the folder needed
+#else
+constexpr int OuvertureDossier = O_RDONLY;
+#endif
+
+class TDescripteur
+{
+public:
+    explicit TDescripteur(int fd = -1) : Fd(fd) {}
+    ~TDescripteur()
+    {
+        if (Fd >= 0)
+            ::close(Fd);
+    }
+    TDescripteur(const TDescripteur&) = delete;
+    TDescripteur& operator=(const TDescripteur&) = delete;
+    int Fd;
+};
+
+bool EcrireTout(int fd, const char* p, qint64 n)
+{
+    while (n > 0) {
+        const ssize_t ecrit = ::write(fd, p, size_t(qMin<qint64>(n, 1 << 30)));
+        if (ecrit < 0 && errno == EINTR)
+            continue;
+        if (ecrit <= 0)
+            return false;
+        p += ecrit;
+        n -= ecrit;
+    }
+    return true;
+}
+
+qint64 LireJusque(int fd, char* p, qint64 n)
+{
+    qint64 lu = 0;
+    while (lu < n) {
+        const ssize_t r = ::read(fd, p + lu, size_t(qMin<qint64>(n - lu, 1 << 30)));
+        if (r < 0 && errno == EINTR)
+            continue;
+        if (r < 0)
+            return -1;
+        if (r == 0)
+            break;
+        lu += r;
+    }
+    return lu;
+}
+
+QByteArray Dossier(const QByteArray& chemin)
+{
+    const qsizetype barre = chemin.lastIndexOf('/');
+    if (barre < 0)
+        return QByteArrayLiteral(".");
+    return barre == 0 ? QByteArrayLiteral("/") : chemin.left(barre);
+}
+
+// The end of the chain of links that starts at chemin; etat is then that
+// file's status, or existe false when nothing is there yet.
+bool SuivreLiens(QByteArray& chemin, struct stat& etat, bool& existe)
+{
+    for (int sauts = 0; sauts < 40; ++sauts) {
+        if (::lstat(chemin.constData(), &etat) != 0) {
+            existe = false;
+            return errno == ENOENT;
+        }
+        if (!S_ISLNK(etat.st_mode)) {
+            existe = true;
+            return true;
+        }
+        QByteArray cible(4096, '\0');
+        const ssize_t n = ::readlink(chemin.constData(), cible.data(), size_t(cible.size()));
+        if (n <= 0 || n >= cible.size())
+            return false;
+        cible.truncate(n);
+        chemin = cible.startsWith('/') ? cible : Dossier(chemin) + '/' + cible;
+    }
+    return false; // a loop
+}
+
+} // namespace
+
+TContenuLu LireFichierRegulier(const QString& chemin, qint64 maximum)
+{
+    TContenuLu r;
+    const QByteArray nom = OctetsDuChemin(chemin);
+    if (nom.isEmpty())
+        return r;
+    // Looked at first so that no device is even opened; checked again once
+    // open, in case the name changed in between.
+    struct stat etat;
+    if (::stat(nom.constData(), &etat) != 0) {
+        if (errno == ENOENT || errno == ENOTDIR)
+            r.Etat = TLecture::Absent;
+        return r;
+    }
+    if (!S_ISREG(etat.st_mode))
+        return r;
+    TDescripteur f(::open(nom.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (f.Fd < 0 || ::fstat(f.Fd, &etat) != 0 || !S_ISREG(etat.st_mode))
+        return r;
+
+    const qint64 borne = maximum < 0 ? qint64(etat.st_size) : maximum;
+    const qint64 attendu = qMin<qint64>(borne, etat.st_size);
+    r.Octets.resize(qsizetype(attendu));
+    qint64 lu = LireJusque(f.Fd, r.Octets.data(), attendu);
+    if (lu < 0)
+        return TContenuLu();
+    if (lu == attendu && lu < borne) {
+        // The file may have grown since fstat: read on up to the bound.
+        char reste[4096];
+        for (;;) {
+            const qint64 n = LireJusque(f.Fd, reste, qMin<qint64>(qint64(sizeof reste), borne - lu));
+            if (n < 0)
+                return TContenuLu();
+            if (n == 0)
+                break;
+            r.Octets.append(reste, qsizetype(n));
+            lu += n;
+            if (lu >= borne)
+                break;
+        }
+    }
+    r.Octets.truncate(qsizetype(lu));
+    if (lu < borne) {
+        r.Complet = true;
+    } else {
+        char octet;
+        const qint64 n = LireJusque(f.Fd, &octet, 1);
+        if (n < 0)
+            return TContenuLu();
+        r.Complet = n == 0;
+    }
+    r.Etat = TLecture::Lu;
+    return r;
+}
+
+bool RemplacerFichierRegulier(const QString& chemin, const QByteArray& contenu, TOptionsEcriture options)
+{
+    QByteArray cible = OctetsDuChemin(chemin);
+    if (cible.isEmpty() || cible.endsWith('/'))
+        return false;
+    struct stat etat;
+    bool existe = false;
+    if (!SuivreLiens(cible, etat, existe) || (existe && !S_ISREG(etat.st_mode)))
+        return false;
+
+    const qsizetype barre = cible.lastIndexOf('/');
+    const QByteArray base = cible.mid(barre + 1);
+    TDescripteur dossier(::open(Dossier(cible).constData(), OuvertureDossier | O_DIRECTORY | O_CLOEXEC));
+    if (dossier.Fd < 0)
+        return false;
+
+    QByteArray temporaire;
+    int fd = -1;
+    for (int essai = 0; essai < 16 && fd < 0; ++essai) {
+        temporaire = base.left(200) + '.' + QByteArray::number(QRandomGenerator::global()->generate(), 36);
+        fd = ::openat(dossier.Fd, temporaire.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY,
+                      existe ? 0600 : 0666);
+        if (fd < 0 && errno != EEXIST)
+            return false;
+    }
+    if (fd < 0)
+        return false;
+    TDescripteur nouveau(fd);
+    bool ok = true;
+    if (existe) {
+        // Only root may give the file back to its owner; anyone else owns it already.
+        if (etat.st_uid != ::geteuid() || etat.st_gid != ::getegid())
+            (void)::fchown(fd, etat.st_uid, etat.st_gid);
+        ok = ::fchmod(fd, etat.st_mode & 07777) == 0;
+    } else if (options.ModeNouveau >= 0) {
+        ok = ::fchmod(fd, mode_t(options.ModeNouveau)) == 0;
+    }
+    ok = ok && EcrireTout(fd, contenu.constData(), contenu.size());
+    ok = ok && (!options.Synchroniser || ::fsync(fd) == 0);
+    nouveau.Fd = -1;
+    ok = ::close(fd) == 0 && ok;
+    ok = ok && ::renameat(dossier.Fd, temporaire.constData(), dossier.Fd, base.constData()) == 0;
+    if (!ok)
+        ::unlinkat(dossier.Fd, temporaire.constData(), 0);
+    return ok;
+}
+
+#else
+
+TContenuLu LireFichierRegulier(const QString& chemin, qint64 maximum)
+{
+    TContenuLu r;
+    const QFileInfo info(chemin);
+    if (!info.exists()) {
+        r.Etat = TLecture::Absent;
+        return r;
+    }
+    QFile f(chemin);
+    if (!info.isFile() || !f.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        return r;
+    const qint64 borne = maximum < 0 ? f.size() : maximum;
+    r.Octets = f.read(borne);
+    if (f.error() != QFileDevice::NoError)
+        return TContenuLu();
+    r.Complet = r.Octets.size() < borne || f.atEnd();
+    r.Etat = TLecture::Lu;
+    return r;
+}
+
+bool RemplacerFichierRegulier(const QString& chemin, const QByteArray& contenu, TOptionsEcriture)
+{
+    const QFileInfo info(chemin);
+    if (chemin.isEmpty() || (info.exists() && !info.isFile()))
+        return false;
+    QSaveFile f(chemin);
+    if (!f.open(QIODevice::WriteOnly))
+        return false;
+    if (f.write(contenu) != contenu.size() || !f.flush()) {
+        f.cancelWriting();
+        return false;
+    }
+    return f.commit();
+}
+
+#endif

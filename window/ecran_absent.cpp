@@ -1,0 +1,60 @@
+#include "window/ecran_absent.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QtGlobal>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+struct TMessage
+{
+    QtMsgType Type;
+    QByteArray Categorie;
+    QString Texte;
+};
+
+QtMessageHandler Precedent = nullptr;
+const char* Programme = "";
+QList<TMessage> Retenus;
+
+void Filtrer(QtMsgType type, const QMessageLogContext& contexte, const QString& message)
+{
+    // Qt's last word when no platform plugin could start (its wording since Qt 5).
+    if (type == QtFatalMsg && message.contains(QLatin1String("no Qt platform plugin could be initialized"))) {
+        SignalerEcranAbsent(Programme);
+        std::_Exit(EXIT_FAILURE);
+    }
+    if (type == QtFatalMsg) {
+        Precedent(type, contexte, message);
+        return;
+    }
+    Retenus.append({type, contexte.category ? contexte.category : "default", message});
+}
+
+} // namespace
+
+void SignalerEcranAbsent(const char* programme)
+{
+    std::fprintf(stderr, "Valdrec's Tetralune : aucun écran graphique (DISPLAY) n'est disponible ; "
+                         "lancez-le sous un écran virtuel : xvfb-run %s\n", programme);
+}
+
+TGardeEcran::TGardeEcran(const char* programme)
+{
+    Programme = programme;
+    Precedent = qInstallMessageHandler(Filtrer);
+}
+
+TGardeEcran::~TGardeEcran()
+{
+    qInstallMessageHandler(Precedent);
+    for (const TMessage& m : std::as_const(Retenus)) {
+        const QMessageLogContext contexte(nullptr, 0, nullptr, m.Categorie.constData());
+        Precedent(m.Type, contexte, m.Texte);
+    }
+    Retenus.clear();
+}

@@ -94,6 +94,13 @@ class Lecteur:
     def xdotool(self, *arguments):
         subprocess.run(["xdotool"] + list(arguments), check=True, timeout=DELAI)
 
+    def au_clavier(self):
+        """The board focused in the game, and the game's window holding the X keyboard focus."""
+        if not self.focalise():
+            return False
+        focus = subprocess.run(["xdotool", "getwindowfocus"], capture_output=True, text=True, timeout=DELAI)
+        return focus.stdout.split() == [self.fenetre]
+
     def touche(self, touche):
         self.xdotool("key", "--clearmodifiers", touche)
 
@@ -199,7 +206,7 @@ def scenario(lecteur):
     lecteur.touche("F1")
     attendre("the About box", lambda: not lecteur.focalise())
     lecteur.touche("Return")
-    attendre("the focus back on the board after the box", lecteur.focalise)
+    attendre("the focus back on the board after the box", lecteur.au_clavier)
     lecteur.touche("ctrl+c")
     # The dialog lives hidden from the start: wait for it shown, with the keys.
     dialogue = attendre("the colour dialog", lambda: chercher(
@@ -212,12 +219,12 @@ def scenario(lecteur):
         if chercher(dialogue, lambda a: a.name == nom) is None:
             raise Echec("the colour dialog has nothing named %r" % nom)
     lecteur.touche("Escape")
-    attendre("the focus back on the board after the colour dialog", lecteur.focalise)
+    attendre("the focus back on the board after the colour dialog", lecteur.au_clavier)
     lecteur.touche("alt+p")
     attendre("the menu", lambda: not lecteur.focalise())
     lecteur.touche("Escape")
     lecteur.touche("Escape")
-    attendre("the focus back on the board after the menu", lecteur.focalise)
+    attendre("the focus back on the board after the menu", lecteur.au_clavier)
 
     for colonne, joueur, rangee in ((4, 2, 3), (5, 1, 1), (4, 2, 4)):
         lecteur.jouer(colonne, "Au tour du joueur %d. Dernier pion : joueur %d, colonne %d, rangée %d."

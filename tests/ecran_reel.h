@@ -99,7 +99,9 @@ public:
     {
         LierAuTest(serveur);
         serveur.setStandardErrorFile(journal);
-        serveur.start(xvfb, {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+        // -noreset: the keyboard layout set before the program starts stays
+        // when the last client leaves.
+        serveur.start(xvfb, {QStringLiteral("-noreset"), QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
                              QStringLiteral("0"), taille, QStringLiteral("-nolisten"),
                              QStringLiteral("tcp")});
         if (!serveur.waitForStarted(Delai))
@@ -248,31 +250,6 @@ QString Ecarts(const QImage& image, const TGeometrie& g, const TTetralune& parti
                 .arg(n).arg(siens).arg(Hex(numero)).arg(autres).arg(Hex(autre));
     }
     return QString();
-}
-
-// Without a game the client area shows the background alone, up to the
-// status bar.
-QString FondSeul(const QImage& image, const TGeometrie& g)
-{
-    const QRgb fond = Rgb(CouleurFond);
-    for (int y = 0; y < g.hauteur - 19; y += 3)
-        for (int x = 0; x < g.largeur; x += 3)
-            if ((image.pixel(g.Fenetre(x, y)) & 0xFFFFFF) != (fond & 0xFFFFFF))
-                return QStringLiteral("client (%1,%2) is %3, not the background")
-                    .arg(x).arg(y).arg(Hex(image.pixel(g.Fenetre(x, y))));
-    return QString();
-}
-
-QString PremiereDifference(const QByteArray& vu, const QByteArray& attendu)
-{
-    if (vu == attendu)
-        return QString();
-    const qsizetype n = qMin(vu.size(), attendu.size());
-    qsizetype i = 0;
-    while (i < n && vu[i] == attendu[i])
-        ++i;
-    return QStringLiteral("%1 bytes instead of %2; first difference at offset %3")
-        .arg(vu.size()).arg(attendu.size()).arg(i);
 }
 
 QByteArray Lire(const QString& chemin)

@@ -16,6 +16,35 @@
 #include <vector>
 
 
+namespace {
+
+// Without a game the client area shows the background alone, up to the
+// status bar.
+QString FondSeul(const QImage& image, const TGeometrie& g)
+{
+    const QRgb fond = Rgb(CouleurFond);
+    for (int y = 0; y < g.hauteur - 19; y += 3)
+        for (int x = 0; x < g.largeur; x += 3)
+            if ((image.pixel(g.Fenetre(x, y)) & 0xFFFFFF) != (fond & 0xFFFFFF))
+                return QStringLiteral("client (%1,%2) is %3, not the background")
+                    .arg(x).arg(y).arg(Hex(image.pixel(g.Fenetre(x, y))));
+    return QString();
+}
+
+QString PremiereDifference(const QByteArray& vu, const QByteArray& attendu)
+{
+    if (vu == attendu)
+        return QString();
+    const qsizetype n = qMin(vu.size(), attendu.size());
+    qsizetype i = 0;
+    while (i < n && vu[i] == attendu[i])
+        ++i;
+    return QStringLiteral("%1 bytes instead of %2; first difference at offset %3")
+        .arg(vu.size()).arg(attendu.size()).arg(i);
+}
+
+} // namespace
+
 class TestE2e : public QObject
 {
     Q_OBJECT

@@ -2,13 +2,12 @@
 #include "settings/couleurs_f.h"
 #include "window/application_vtl.h"
 #include "window/association.h"
+#include "window/francais.h"
 #include "window/main_f.h"
+#include "window/police.h"
 #include "window/titre.h"
 
 #include <QGuiApplication>
-#include <QLibraryInfo>
-#include <QLocale>
-#include <QTranslator>
 
 #include <cstdio>
 #include <cstdlib>
@@ -30,12 +29,9 @@ int main(int argc, char* argv[])
     QGuiApplication::setDesktopFileName(QString::fromLatin1(IdentifiantBureau));
     QApplication::setWindowIcon(IconeProgramme());
 
-    // Standard buttons and dialogs in French ("Oui", "Non", ...).
-    QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
-    QTranslator traduction;
-    if (traduction.load(QLocale(QLocale::French, QLocale::France), QStringLiteral("qtbase"), QStringLiteral("_"),
-                        QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        application.installTranslator(&traduction);
+    // Standard buttons and dialogs in French ("Oui", "Non", ...), in the window's font.
+    InstallerFrancais(application);
+    AppliquerPoliceProgramme();
 
     // The first argument after Qt's own options names a saved game.
     TFormMain FormMain(application.arguments().mid(1));

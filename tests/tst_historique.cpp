@@ -147,6 +147,8 @@ class TestHistorique : public QObject
         const TInteractions::ParametresFichier& p = faux->fichiersDemandes[i];
         QCOMPARE(p.titre, titre);
         QCOMPARE(p.filtres, Filtres);
+        // "*.*" lists every file, names without a dot too.
+        QCOMPARE(p.motifs, QStringList({QStringLiteral("*.vtl"), QStringLiteral("*")}));
         QCOMPARE(p.extensionDefaut, QStringLiteral("vtl"));
         QCOMPARE(p.nomInitial, nomInitial);
     }

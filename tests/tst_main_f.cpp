@@ -396,32 +396,6 @@ private slots:
         QCOMPARE(Partie->Cellule(3, 1, 1), 1);
     }
 
-    // The digit keys, and on a French keyboard the same keys unshifted.
-    void touches_data()
-    {
-        QTest::addColumn<int>("touche");
-        QTest::addColumn<int>("colonne");
-        QTest::newRow("1") << int(Qt::Key_1) << 1;
-        QTest::newRow("7") << int(Qt::Key_7) << 7;
-        QTest::newRow("& (1 on AZERTY)") << int(Qt::Key_Ampersand) << 1;
-        QTest::newRow("é (2 on AZERTY)") << int(Qt::Key_Eacute) << 2;
-        QTest::newRow("\" (3 on AZERTY)") << int(Qt::Key_QuoteDbl) << 3;
-        QTest::newRow("' (4 on AZERTY)") << int(Qt::Key_Apostrophe) << 4;
-        QTest::newRow("( (5 on AZERTY)") << int(Qt::Key_ParenLeft) << 5;
-        QTest::newRow("- (6 on AZERTY)") << int(Qt::Key_Minus) << 6;
-        QTest::newRow("è (7 on AZERTY)") << int(Qt::Key_Egrave) << 7;
-    }
-
-    void touches()
-    {
-        QFETCH(int, touche);
-        QFETCH(int, colonne);
-        TFormMain& f = Ouvrir();
-        f.MenuItemPartieNouvelleClick();
-        QTest::keyClick(&f, Qt::Key(touche));
-        QCOMPARE(f.ColonneChute, colonne);
-    }
-
     // The second press of a double-click plays no second disc.
     void doubleClic()
     {

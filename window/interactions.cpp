@@ -1,8 +1,8 @@
 #include "window/interactions.h"
 
 #include "settings/dialogue_couleur_qt.h"
+#include "window/dialogue_fichier_qt.h"
 
-#include <QFileDialog>
 #include <QMessageBox>
 
 namespace {
@@ -26,12 +26,12 @@ public:
 
     std::optional<QString> FichierOuvrir(QWidget* parent, const ParametresFichier& p) override
     {
-        return Fichier(parent, p, QFileDialog::AcceptOpen);
+        return FichierQt(parent, p, QFileDialog::AcceptOpen);
     }
 
     std::optional<QString> FichierEnregistrer(QWidget* parent, const ParametresFichier& p) override
     {
-        return Fichier(parent, p, QFileDialog::AcceptSave);
+        return FichierQt(parent, p, QFileDialog::AcceptSave);
     }
 
     std::optional<quint32> Couleur(QWidget* parent, quint32 initiale, CouleursPerso& perso) override
@@ -39,25 +39,6 @@ public:
         return CouleurQt(parent, initiale, perso);
     }
 
-private:
-    static std::optional<QString> Fichier(QWidget* parent, const ParametresFichier& p,
-                                          QFileDialog::AcceptMode mode)
-    {
-        QFileDialog dialogue(parent, p.titre);
-        dialogue.setAcceptMode(mode);
-        // A name typed freely is accepted; only loading it tells.
-        dialogue.setFileMode(QFileDialog::AnyFile);
-        dialogue.setOption(QFileDialog::DontConfirmOverwrite);
-        dialogue.setNameFilters(p.filtres);
-        if (!p.filtres.isEmpty())
-            dialogue.selectNameFilter(p.filtres.first());
-        dialogue.setDefaultSuffix(p.extensionDefaut);
-        if (!p.nomInitial.isEmpty())
-            dialogue.selectFile(p.nomInitial);
-        if (dialogue.exec() != QDialog::Accepted || dialogue.selectedFiles().isEmpty())
-            return std::nullopt;
-        return dialogue.selectedFiles().first();
-    }
 };
 
 TInteractions* interactionsTest = nullptr;

@@ -23,6 +23,8 @@ public:
         QStringList filtres;     // "Label (*.ext)" entries, the first one selected
         QString extensionDefaut; // added to a name typed without extension
         QString nomInitial;      // the name last chosen in this dialog
+        QStringList motifs;      // the patterns each entry of filtres lists, blank-separated
+        QString dossier;         // the folder the dialog opens in
     };
 
     using CouleursPerso = std::array<quint32, 16>; // 0x00BBGGRR, 0xFFFFFFFF empty

@@ -7,13 +7,16 @@
 #include "window/police.h"
 #include "window/surface_plateau.h"
 #include "window/tabcouleurs.h"
+#include "window/taille_exterieure.h"
 #include "window/titre.h"
+#include "window/touche_colonne.h"
 
 #include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QDialog>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -94,17 +97,14 @@ TFormMain::TFormMain(const QStringList& arguments, QWidget* parent)
     StatusBar->installEventFilter(this);
     TexteBarre->setAttribute(Qt::WA_TransparentForMouseEvents);
 
-    // The column commands act by their digit keys while the menu is closed too.
-    // On a French keyboard the digit keys give & é " ' ( - è unshifted: the
-    // same keys play the same columns.
-    const Qt::Key azerty[NbColonnes] = {Qt::Key_Ampersand, Qt::Key_Eacute, Qt::Key_QuoteDbl, Qt::Key_Apostrophe,
-                                        Qt::Key_ParenLeft, Qt::Key_Minus, Qt::Key_Egrave};
+    // The column commands keep their digit shortcuts for the menus to show;
+    // the keys themselves are taken by their place (keyPressEvent), never by
+    // the character a layout puts on them.
     for (int n = 1; n <= NbColonnes; ++n) {
         QAction* action = CommandeColonne(n);
-        action->setShortcuts({action->shortcut(), QKeySequence(azerty[n - 1])});
-        addAction(action);
         connect(action, &QAction::triggered, this, [this, action] { MenuItemColonneClick(action); });
     }
+    PopupMenuJoue->installEventFilter(this);
     connect(MenuItemPartieNouvelle, &QAction::triggered, this, &TFormMain::MenuItemPartieNouvelleClick);
     connect(MenuItemPartieOuvrir, &QAction::triggered, this, [this] { MenuItemPartieOuvrirClick(MenuItemPartieOuvrir); });
     connect(MenuItemPartieEnregistrer, &QAction::triggered, this,
@@ -267,6 +267,15 @@ bool TFormMain::event(QEvent* e)
 
 bool TFormMain::eventFilter(QObject* objet, QEvent* e)
 {
+    // In the open menu too, the key in the digit's place chooses its column.
+    if (objet == PopupMenuJoue && e->type() == QEvent::KeyPress)
+        if (const int n = ColonneDeTouche(*static_cast<QKeyEvent*>(e))) {
+            if (CommandeColonne(n)->isEnabled()) {
+                PopupMenuJoue->close();
+                CommandeColonne(n)->trigger();
+            }
+            return true;
+        }
     if (objet == StatusBar && e->type() == QEvent::MouseMove) {
         const QPoint point = StatusBar->mapTo(this, static_cast<QMouseEvent*>(e)->position().toPoint());
         const QPoint client = SurfacePlateau->mapFrom(this, point);
@@ -316,18 +325,25 @@ void TFormMain::Centrer()
 }
 
 // The sizes at creation are outer sizes: take the frame off, once, as soon
-// as the window system has reported it.
+// as the window system has reported it, counted in device pixels so that
+// the outer sizes come out exact at any density.
 void TFormMain::AjusterCadre()
 {
     if (CadreAjuste || !isVisible())
         return;
-    const QSize cadre = frameGeometry().size() - geometry().size();
-    if (cadre.width() <= 0 && cadre.height() <= 0)
+    const QSize cadreLogique = frameGeometry().size() - geometry().size();
+    if (cadreLogique.width() <= 0 && cadreLogique.height() <= 0)
         return;
     CadreAjuste = true;
-    setMinimumSize(320 - cadre.width(), 384 - cadre.height());
+    const QMargins cadre = CadreNatif(*this);
+    const qreal ratio = devicePixelRatioF();
+    const auto client = [&](QSize exterieur, bool auMoins, QPoint origine) {
+        return QSize(CoteClient(exterieur.width(), ratio, cadre.left() + cadre.right(), auMoins, origine.x()),
+                     CoteClient(exterieur.height(), ratio, cadre.top() + cadre.bottom(), auMoins, origine.y()));
+    };
+    setMinimumSize(client(QSize(320, 384), true, QPoint()));
     if (size() == QSize(400, 520))
-        resize(400 - cadre.width(), 520 - cadre.height());
+        resize(client(QSize(400, 520), false, geometry().topLeft()));
 }
 
 // ---- Commands of the window ---------------------------------------------

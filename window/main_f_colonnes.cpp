@@ -1,7 +1,10 @@
 // Choosing a column: the seven column commands, the hovered column, clicks.
 #include "window/main_f.h"
 
+#include "window/touche_colonne.h"
+
 #include <QAction>
+#include <QKeyEvent>
 
 bool TFormMain::ChuteEnCours() const
 {
@@ -66,4 +69,16 @@ void TFormMain::MenuItemColonneClick(QObject* sender)
     // Only a drop that started (the grid shown may refuse a stale command) is a move to undo.
     if (ChuteEnCours() && !MenuItemDefaire->isEnabled())
         MenuItemDefaire->setEnabled(true);
+}
+
+// The digit keys 1 to 7, by their place on the keyboard.
+void TFormMain::keyPressEvent(QKeyEvent* e)
+{
+    if (const int n = ColonneDeTouche(*e)) {
+        // trigger() does nothing for a disabled command.
+        CommandeColonne(n)->trigger();
+        e->accept();
+        return;
+    }
+    QMainWindow::keyPressEvent(e);
 }

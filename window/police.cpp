@@ -1,5 +1,6 @@
 #include "window/police.h"
 
+#include <QApplication>
 #include <QFont>
 #include <QFontDatabase>
 #include <QStringList>
@@ -22,4 +23,11 @@ QFont PoliceFenetre()
     QFont police(QStringLiteral("Tahoma"));
     police.setPixelSize(11);
     return police;
+}
+
+void AppliquerPoliceProgramme()
+{
+    // Without a class name this also drops the fonts that the platform theme
+    // gives per class (menus, message boxes, tooltips, item views...).
+    QApplication::setFont(PoliceFenetre());
 }

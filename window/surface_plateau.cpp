@@ -5,6 +5,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <cmath>
+
 TSurfacePlateau::TSurfacePlateau(QWidget* parent) : QWidget(parent)
 {
     setMouseTracking(true);
@@ -27,10 +29,30 @@ void TSurfacePlateau::resizeEvent(QResizeEvent*)
         Fenetre->FormResize();
 }
 
+// The logical pixel under the pointer: the one whose painting covers the
+// device pixel that the window system reports.  Qt fills logical pixel L
+// over the device pixels qRound(L * ratio) to qRound((L + 1) * ratio) - 1.
+// Rounding the logical position instead gave the last device pixel of a
+// column to the next one at scale 2, and missed by one at fractional scales.
+QPoint TSurfacePlateau::PixelSousPointeur(const QMouseEvent& e) const
+{
+    const qreal ratio = devicePixelRatioF();
+    // The kept image starts on the device pixel nearest the surface's origin.
+    const QPointF origine = QPointF(mapTo(window(), QPoint())) * ratio;
+    const QPointF pixel = e.scenePosition() * ratio;
+    const auto axe = [ratio](qreal p, qreal o) {
+        const qreal dansImage = std::floor(p + 0.001) - qRound(o);
+        return int(std::ceil((dansImage + 0.5) / ratio)) - 1;
+    };
+    return QPoint(axe(pixel.x(), origine.x()), axe(pixel.y(), origine.y()));
+}
+
 void TSurfacePlateau::mouseMoveEvent(QMouseEvent* e)
 {
-    if (Fenetre)
-        Fenetre->FormMouseMove(qRound(e->position().x()), qRound(e->position().y()));
+    if (Fenetre) {
+        const QPoint p = PixelSousPointeur(*e);
+        Fenetre->FormMouseMove(p.x(), p.y());
+    }
 }
 
 void TSurfacePlateau::mousePressEvent(QMouseEvent* e)
@@ -43,7 +65,7 @@ void TSurfacePlateau::mousePressEvent(QMouseEvent* e)
 // A click is a left press and release inside the client area.
 void TSurfacePlateau::mouseReleaseEvent(QMouseEvent* e)
 {
-    const bool clic = e->button() == Qt::LeftButton && BoutonGaucheEnfonce && rect().contains(e->position().toPoint());
+    const bool clic = e->button() == Qt::LeftButton && BoutonGaucheEnfonce && rect().contains(PixelSousPointeur(*e));
     if (e->button() == Qt::LeftButton)
         BoutonGaucheEnfonce = false;
     if (clic && Fenetre)

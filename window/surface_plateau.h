@@ -23,6 +23,8 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* e) override;
 
 private:
+    QPoint PixelSousPointeur(const QMouseEvent& e) const;
+
     TFormMain* Fenetre = nullptr;
     bool BoutonGaucheEnfonce = false;
 };

@@ -1,0 +1,24 @@
+#pragma once
+
+// The real main window shown on the test's platform, its boxes and dialogs
+// answered by the fake interactions for as long as it lives.
+
+#include "faux_interactions.h"
+
+#include "window/main_f.h"
+
+#include <QTest>
+
+struct TFenetreMontree
+{
+    // Declared first, so it outlives the window.
+    TFauxInteractions faux;
+    TFormMain fenetre;
+
+    TFenetreMontree()
+    {
+        fenetre.show();
+        if (!QTest::qWaitForWindowExposed(&fenetre))
+            qWarning("window not exposed");
+    }
+};

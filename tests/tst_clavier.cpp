@@ -1,0 +1,214 @@
+// The column keys by their place on the keyboard, on the layouts players use.
+// The key codes, characters and modifiers are those that X11 reports (XKB
+// key codes: the evdev code plus 8), captured under Xvfb with setxkbmap and
+// xdotool, or read from the layouts' symbols where Xvfb would not load them.
+
+#include "bureau_isole.h"
+#include "fenetre_montree.h"
+
+#include <QAction>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+class TestClavier : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir donnees;
+    std::unique_ptr<TFenetreMontree> m;
+
+    TFormMain& NouvellePartie()
+    {
+        m = std::make_unique<TFenetreMontree>();
+        m->fenetre.MenuItemPartieNouvelleClick();
+        return m->fenetre;
+    }
+
+    // A key press as the window system delivers it, to the widget with the focus.
+    static void Appuyer(QWidget* cible, int touche, Qt::KeyboardModifiers modificateurs, quint32 code,
+                        const QString& texte)
+    {
+        QKeyEvent appui(QEvent::KeyPress, touche, modificateurs, code, 0, 0, texte);
+        QCoreApplication::sendEvent(cible, &appui);
+        QKeyEvent relache(QEvent::KeyRelease, touche, modificateurs, code, 0, 0, texte);
+        QCoreApplication::sendEvent(cible, &relache);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(donnees.isValid());
+        IsolerBureau(donnees);
+    }
+
+    void cleanup() { m.reset(); }
+
+    void touches_data()
+    {
+        QTest::addColumn<int>("touche");
+        QTest::addColumn<int>("modificateurs");
+        QTest::addColumn<uint>("code");
+        QTest::addColumn<QString>("texte");
+        QTest::addColumn<int>("colonne");
+        const int sans = Qt::NoModifier;
+        const int maj = Qt::ShiftModifier;
+        const int pave = Qt::KeypadModifier;
+        const int altgr = Qt::GroupSwitchModifier;
+        const int ctrl = Qt::ControlModifier;
+        // us
+        QTest::newRow("us 1") << int(Qt::Key_1) << sans << 10u << "1" << 1;
+        QTest::newRow("us 4") << int(Qt::Key_4) << sans << 13u << "4" << 4;
+        QTest::newRow("us 7") << int(Qt::Key_7) << sans << 16u << "7" << 7;
+        QTest::newRow("us Shift+1 !") << int(Qt::Key_Exclam) << maj << 10u << "!" << 0;
+        QTest::newRow("us Shift+7 &") << int(Qt::Key_Ampersand) << maj << 16u << "&" << 0;
+        QTest::newRow("us Shift+9 (") << int(Qt::Key_ParenLeft) << maj << 18u << "(" << 0;
+        QTest::newRow("us -") << int(Qt::Key_Minus) << sans << 20u << "-" << 0;
+        QTest::newRow("us '") << int(Qt::Key_Apostrophe) << sans << 48u << "'" << 0;
+        QTest::newRow("us 8") << int(Qt::Key_8) << sans << 17u << "8" << 0;
+        QTest::newRow("us 0") << int(Qt::Key_0) << sans << 19u << "0" << 0;
+        QTest::newRow("us AltGr+2") << int(Qt::Key_2) << altgr << 11u << "2" << 0;
+        QTest::newRow("us Ctrl+1") << int(Qt::Key_1) << ctrl << 10u << "" << 0;
+        QTest::newRow("keypad 1") << int(Qt::Key_1) << pave << 87u << "1" << 1;
+        QTest::newRow("keypad 7") << int(Qt::Key_7) << pave << 79u << "7" << 7;
+        QTest::newRow("keypad 8") << int(Qt::Key_8) << pave << 80u << "8" << 0;
+        // fr: & é " ' ( - è unshifted, the digits with Shift
+        QTest::newRow("fr &") << int(Qt::Key_Ampersand) << sans << 10u << "&" << 1;
+        QTest::newRow("fr é") << int(Qt::Key_Eacute) << sans << 11u << "é" << 2;
+        QTest::newRow("fr \"") << int(Qt::Key_QuoteDbl) << sans << 12u << "\"" << 3;
+        QTest::newRow("fr '") << int(Qt::Key_Apostrophe) << sans << 13u << "'" << 4;
+        QTest::newRow("fr (") << int(Qt::Key_ParenLeft) << sans << 14u << "(" << 5;
+        QTest::newRow("fr -") << int(Qt::Key_Minus) << sans << 15u << "-" << 6;
+        QTest::newRow("fr è") << int(Qt::Key_Egrave) << sans << 16u << "è" << 7;
+        QTest::newRow("fr Shift+& 1") << int(Qt::Key_1) << maj << 10u << "1" << 1;
+        QTest::newRow("fr Shift+è 7") << int(Qt::Key_7) << maj << 16u << "7" << 7;
+        QTest::newRow("fr _") << int(Qt::Key_Underscore) << sans << 17u << "_" << 0;
+        QTest::newRow("fr ç") << int(Qt::Key_Ccedilla) << sans << 18u << "ç" << 0;
+        QTest::newRow("fr )") << int(Qt::Key_ParenRight) << sans << 20u << ")" << 0;
+        QTest::newRow("fr AltGr+é ~") << int(Qt::Key_AsciiTilde) << altgr << 11u << "~" << 0;
+        // be: § in place of -
+        QTest::newRow("be &") << int(Qt::Key_Ampersand) << sans << 10u << "&" << 1;
+        QTest::newRow("be §") << int(Qt::Key_section) << sans << 15u << "§" << 6;
+        QTest::newRow("be Shift+§ 6") << int(Qt::Key_6) << maj << 15u << "6" << 6;
+        QTest::newRow("be è") << int(Qt::Key_Egrave) << sans << 16u << "è" << 7;
+        QTest::newRow("be !") << int(Qt::Key_Exclam) << sans << 17u << "!" << 0;
+        QTest::newRow("be -") << int(Qt::Key_Minus) << sans << 21u << "-" << 0;
+        // de
+        QTest::newRow("de 1") << int(Qt::Key_1) << sans << 10u << "1" << 1;
+        QTest::newRow("de 7") << int(Qt::Key_7) << sans << 16u << "7" << 7;
+        QTest::newRow("de Shift+7 /") << int(Qt::Key_Slash) << maj << 16u << "/" << 0;
+        QTest::newRow("de ß") << int(Qt::Key_ssharp) << sans << 20u << "ß" << 0;
+        // ch(fr)
+        QTest::newRow("ch 4") << int(Qt::Key_4) << sans << 13u << "4" << 4;
+        QTest::newRow("ch Shift+4 ç") << int(Qt::Key_Ccedilla) << maj << 13u << "ç" << 0;
+        QTest::newRow("ch Shift+6 &") << int(Qt::Key_Ampersand) << maj << 15u << "&" << 0;
+        QTest::newRow("ch '") << int(Qt::Key_Apostrophe) << sans << 20u << "'" << 0;
+        QTest::newRow("ch è") << int(Qt::Key_Egrave) << sans << 34u << "è" << 0;
+        // No key code (offscreen, some remote displays): the digit alone.
+        QTest::newRow("no code 3") << int(Qt::Key_3) << sans << 0u << "3" << 3;
+        QTest::newRow("no code Shift+3") << int(Qt::Key_3) << maj << 0u << "3" << 3;
+        QTest::newRow("no code &") << int(Qt::Key_Ampersand) << sans << 0u << "&" << 0;
+        QTest::newRow("no code 8") << int(Qt::Key_8) << sans << 0u << "8" << 0;
+    }
+
+    void touches()
+    {
+        QFETCH(int, touche);
+        QFETCH(int, modificateurs);
+        QFETCH(uint, code);
+        QFETCH(QString, texte);
+        QFETCH(int, colonne);
+        TFormMain& f = NouvellePartie();
+        QWidget* cible = QApplication::focusWidget() ? QApplication::focusWidget() : &f;
+        Appuyer(cible, touche, Qt::KeyboardModifiers(modificateurs), code, texte);
+        QCOMPARE(f.ColonneChute, colonne);
+        QCOMPARE(f.ChuteEnCours(), colonne != 0);
+    }
+
+    // The same keys in the open right-click menu.
+    void touchesDansLeMenu_data()
+    {
+        QTest::addColumn<int>("touche");
+        QTest::addColumn<uint>("code");
+        QTest::addColumn<QString>("texte");
+        QTest::addColumn<int>("colonne");
+        QTest::newRow("us 5") << int(Qt::Key_5) << 14u << "5" << 5;
+        QTest::newRow("fr é") << int(Qt::Key_Eacute) << 11u << "é" << 2;
+        QTest::newRow("us -") << int(Qt::Key_Minus) << 20u << "-" << 0;
+    }
+
+    void touchesDansLeMenu()
+    {
+        QFETCH(int, touche);
+        QFETCH(uint, code);
+        QFETCH(QString, texte);
+        QFETCH(int, colonne);
+        TFormMain& f = NouvellePartie();
+        f.PopupMenuJoue->popup(f.mapToGlobal(QPoint(50, 80)));
+        QVERIFY(QTest::qWaitForWindowExposed(f.PopupMenuJoue));
+        Appuyer(f.PopupMenuJoue, touche, {}, code, texte);
+        QCOMPARE(f.ColonneChute, colonne);
+        if (colonne != 0)
+            QVERIFY(!f.PopupMenuJoue->isVisible());
+        f.PopupMenuJoue->close();
+    }
+
+    // A disabled column plays by no key, in the window or in the menu.
+    void commandeDesactivee()
+    {
+        TFormMain& f = NouvellePartie();
+        f.CommandeColonne(2)->setEnabled(false);
+        Appuyer(&f, Qt::Key_Eacute, {}, 11, QStringLiteral("é"));
+        Appuyer(&f, Qt::Key_2, Qt::KeypadModifier, 88, QStringLiteral("2"));
+        f.PopupMenuJoue->popup(f.mapToGlobal(QPoint(50, 80)));
+        QVERIFY(QTest::qWaitForWindowExposed(f.PopupMenuJoue));
+        Appuyer(f.PopupMenuJoue, Qt::Key_2, {}, 11, QStringLiteral("2"));
+        f.PopupMenuJoue->close();
+        QVERIFY(!f.ChuteEnCours());
+        QCOMPARE(Partie->NumCoup, 0);
+    }
+
+    // No shortcut answers to a column's character: through Qt's own
+    // shortcut handling, the characters that once played play nothing.
+    void aucunRaccourciParCaractere_data()
+    {
+        QTest::addColumn<int>("touche");
+        QTest::addColumn<int>("modificateurs");
+        QTest::newRow("-") << int(Qt::Key_Minus) << int(Qt::NoModifier);
+        QTest::newRow("'") << int(Qt::Key_Apostrophe) << int(Qt::NoModifier);
+        QTest::newRow("Shift+&") << int(Qt::Key_Ampersand) << int(Qt::ShiftModifier);
+        QTest::newRow("Shift+(") << int(Qt::Key_ParenLeft) << int(Qt::ShiftModifier);
+        QTest::newRow("é") << int(Qt::Key_Eacute) << int(Qt::NoModifier);
+    }
+
+    void aucunRaccourciParCaractere()
+    {
+        QFETCH(int, touche);
+        QFETCH(int, modificateurs);
+        TFormMain& f = NouvellePartie();
+        QTest::keyClick(&f, Qt::Key(touche), Qt::KeyboardModifiers(modificateurs));
+        QVERIFY(!f.ChuteEnCours());
+    }
+
+    // The menu commands keep their shortcuts, whatever the column keys do.
+    void raccourcisDesMenus()
+    {
+        TFormMain& f = NouvellePartie();
+        Appuyer(&f, Qt::Key_Ampersand, {}, 10, QStringLiteral("&"));
+        while (f.TimerChute->isActive())
+            f.TimerChuteTimer();
+        QCOMPARE(Partie->NumCoup, 1);
+        QTest::keyClick(&f, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(Partie->NumCoup, 0);
+        QTest::keyClick(&f, Qt::Key_Y, Qt::ControlModifier);
+        QCOMPARE(Partie->NumCoup, 1);
+        QTest::keyClick(&f, Qt::Key_N, Qt::ControlModifier);
+        QCOMPARE(Partie->NumCoup, 0);
+        QCOMPARE(Partie->NumCoupMax, 0);
+    }
+};
+
+QTEST_MAIN(TestClavier)
+#include "tst_clavier.moc"

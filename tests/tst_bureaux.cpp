@@ -288,13 +288,26 @@ private slots:
         // Outer size and minimum in screen pixels.
         const auto autour = [](const QRect& client, const QMargins& m) { return client.marginsAdded(m); };
         const QRect exterieur = autour(f.cadre, cadre);
-        QCOMPARE(exterieur.size(), QSize(qRound(400 * echelle), qRound(520 * echelle)));
+        // Qt sizes the client in whole logical pixels: where the frame's
+        // device pixels leave no exact client, the nearest one, a pixel off.
+        const int jeu = int(std::ceil(echelle)) - 1;
+        const auto proche = [jeu](QSize vue, QSize voulue) {
+            return qAbs(vue.width() - voulue.width()) <= jeu && qAbs(vue.height() - voulue.height()) <= jeu;
+        };
+        const QSize voulue(qRound(400 * echelle), qRound(520 * echelle));
+        QVERIFY2(proche(exterieur.size(), voulue),
+                 qPrintable(QStringLiteral("outer %1x%2 (frame %3 %4 %5 %6)")
+                                .arg(exterieur.width()).arg(exterieur.height())
+                                .arg(cadre.left()).arg(cadre.top()).arg(cadre.right()).arg(cadre.bottom())));
         const QRegularExpression mini(QStringLiteral("minimum size: (\\d+) by (\\d+)"));
         const QRegularExpressionMatch m = mini.match(Propriete(f.id, QStringLiteral("WM_NORMAL_HINTS")));
         QVERIFY(m.hasMatch());
-        QCOMPARE(QSize(m.captured(1).toInt() + cadre.left() + cadre.right(),
-                       m.captured(2).toInt() + cadre.top() + cadre.bottom()),
-                 QSize(qRound(320 * echelle), qRound(384 * echelle)));
+        const QSize minimum(m.captured(1).toInt() + cadre.left() + cadre.right(),
+                            m.captured(2).toInt() + cadre.top() + cadre.bottom());
+        const QSize plancher(qRound(320 * echelle), qRound(384 * echelle));
+        QVERIFY2(minimum.width() >= plancher.width() && minimum.height() >= plancher.height()
+                     && proche(minimum, plancher),
+                 qPrintable(QStringLiteral("outer minimum %1x%2").arg(minimum.width()).arg(minimum.height())));
 
         // Centred on the desktop's free area.
         const QList<int> zone = Nombres(ProprieteRacine(QStringLiteral("_NET_WORKAREA")));

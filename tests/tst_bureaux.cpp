@@ -398,6 +398,53 @@ private slots:
         }
     }
 
+    void petitEcran_data()
+    {
+        QTest::addColumn<QString>("gestionnaire");
+        QTest::newRow("no window manager") << QString();
+        QTest::newRow("openbox") << QStringLiteral("openbox");
+        QTest::newRow("fluxbox") << QStringLiteral("fluxbox");
+    }
+
+    // On a screen smaller than the window, its title bar and menu bar stay
+    // on the screen.
+    void petitEcran()
+    {
+        QFETCH(QString, gestionnaire);
+        const QString erreur = Demarrer(QStringLiteral("640x480x24"));
+        QVERIFY2(erreur.isEmpty(), qPrintable(erreur));
+        if (!gestionnaire.isEmpty()) {
+            const QString programme = QStandardPaths::findExecutable(gestionnaire);
+            if (programme.isEmpty())
+                QSKIP("this window manager is not installed (scripts/setup installs openbox and fluxbox)");
+            Lancer(programme, {}, Environnement());
+            QVERIFY2(Attendre([&] {
+                         return ProprieteRacine(QStringLiteral("_NET_SUPPORTING_WM_CHECK")).contains(QLatin1String("window id"));
+                     }),
+                     "the window manager did not start");
+        }
+        const QString copie = Installer();
+        QVERIFY(!copie.isEmpty());
+        QProcess* vtl = Lancer(copie, {}, Environnement());
+        TFenetreX f;
+        QVERIFY2(AttendreFenetre(vtl->processId(), Titre, f), qPrintable(Journal(int(lances.size()) - 1)));
+        const QMargins cadre = gestionnaire.isEmpty() ? QMargins() : Cadre(f.id);
+        QRect dehors;
+        QRect bureau(0, 0, 640, 480);
+        const QList<int> zone = Nombres(ProprieteRacine(QStringLiteral("_NET_WORKAREA")));
+        if (zone.size() >= 4)
+            bureau = QRect(zone[0], zone[1], zone[2], zone[3]);
+        // Once the window manager has framed and placed it.
+        const bool place = Attendre([&] {
+            dehors = Client(f.id).marginsAdded(cadre);
+            return dehors.top() >= bureau.top() && dehors.left() >= bureau.left();
+        }, 3000);
+        QVERIFY2(place, qPrintable(QStringLiteral("outer %1,%2 %3x%4 on the desktop %5,%6 %7x%8")
+                                       .arg(dehors.x()).arg(dehors.y()).arg(dehors.width()).arg(dehors.height())
+                                       .arg(bureau.x()).arg(bureau.y()).arg(bureau.width()).arg(bureau.height())));
+        QCOMPARE(dehors.top(), bureau.top());
+    }
+
     void claviers_data()
     {
         QTest::addColumn<QStringList>("disposition");

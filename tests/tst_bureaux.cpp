@@ -246,9 +246,12 @@ private slots:
     {
         QTest::addColumn<QString>("gestionnaire");
         QTest::addColumn<double>("echelle");
+        // The screen's density as the desktop sets it (Xft.dpi), else 0.
+        QTest::addColumn<int>("dpi");
         for (const char* g : {"openbox", "fluxbox"})
             for (const double e : {1.0, 1.5, 2.0})
-                QTest::addRow("%s x%g", g, e) << QString::fromLatin1(g) << e;
+                QTest::addRow("%s x%g", g, e) << QString::fromLatin1(g) << e << 0;
+        QTest::newRow("fluxbox Xft.dpi 192") << QStringLiteral("fluxbox") << 2.0 << 192;
     }
 
     // The window appears centred, stays idle, has its outer size and
@@ -258,11 +261,19 @@ private slots:
     {
         QFETCH(QString, gestionnaire);
         QFETCH(double, echelle);
+        QFETCH(int, dpi);
         const QString programme = QStandardPaths::findExecutable(gestionnaire);
         if (programme.isEmpty())
             QSKIP("this window manager is not installed (scripts/setup installs openbox and fluxbox)");
         const QString erreur = Demarrer(QStringLiteral("1920x1200x24"));
         QVERIFY2(erreur.isEmpty(), qPrintable(erreur));
+        if (dpi != 0)
+            QCOMPARE(Executer(xprop, {QStringLiteral("-root"), QStringLiteral("-format"), QStringLiteral("RESOURCE_MANAGER"),
+                                      QStringLiteral("8s"), QStringLiteral("-set"), QStringLiteral("RESOURCE_MANAGER"),
+                                      QStringLiteral("Xft.dpi:\t%1").arg(dpi)},
+                              Environnement())
+                         .code,
+                     0);
         Lancer(programme, {}, Environnement());
         QVERIFY2(Attendre([&] { return ProprieteRacine(QStringLiteral("_NET_SUPPORTING_WM_CHECK")).contains(QLatin1String("window id")); }),
                  "the window manager did not start");
@@ -270,7 +281,8 @@ private slots:
         const QString copie = Installer();
         QVERIFY(!copie.isEmpty());
         QProcessEnvironment env = Environnement();
-        env.insert(QStringLiteral("QT_SCALE_FACTOR"), QString::number(echelle));
+        if (dpi == 0)
+            env.insert(QStringLiteral("QT_SCALE_FACTOR"), QString::number(echelle));
         QProcess* vtl = Lancer(copie, {}, env);
         const TSessionX x = Session();
         TFenetreX f;

@@ -331,12 +331,6 @@ private slots:
                                 .arg(exterieur.x()).arg(exterieur.y()).arg(exterieur.width()).arg(exterieur.height())
                                 .arg(bureau.x()).arg(bureau.y()).arg(bureau.width()).arg(bureau.height())));
 
-        // Idle: a loose bound, against a loop that spins.
-        const double avant = TempsProcesseur(vtl->processId());
-        QTest::qWait(1000);
-        const double idle = TempsProcesseur(vtl->processId()) - avant;
-        QVERIFY2(idle >= 0 && idle < 0.5, qPrintable(QStringLiteral("%1 s of processor in one idle second").arg(idle)));
-
         // The board, then the column edges: a click on each side of each one.
         TGeometrie g;
         QVERIFY2(Mesurer(x.Capture(f), echelle, g), "the menu bar's bottom was not found");
@@ -366,6 +360,12 @@ private slots:
                 }
             }
         }
+
+        // Idle once the discs have landed: a loose bound, against a loop that spins.
+        const double avant = TempsProcesseur(vtl->processId());
+        QTest::qWait(1000);
+        const double idle = TempsProcesseur(vtl->processId()) - avant;
+        QVERIFY2(idle >= 0 && idle < 0.5, qPrintable(QStringLiteral("%1 s of processor in one idle second").arg(idle)));
 
         // The colour dialog, twice: centred, its size, no maximise, and a
         // minimise that does not stick.

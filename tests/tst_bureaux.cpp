@@ -526,8 +526,9 @@ private slots:
         }
     }
 
-    // Under a Wayland compositor (Qt draws the frame there) the program
-    // starts, with a saved game on the board as it must be.
+    // Under a Wayland compositor the program starts, with a saved game on
+    // the board as it must be, and its outer size counts the frame that Qt
+    // draws there.
     void wayland()
     {
         const QString weston = QStandardPaths::findExecutable(QStringLiteral("weston"));
@@ -599,6 +600,35 @@ private slots:
                 client.setTop(client.top() - 1);
             while (client.height() > 1 && !estFond(client.left() + 2, client.bottom()))
                 client.setBottom(client.bottom() - 1);
+            // Qt's own frame, in the window's colour all round the client area.
+            const QRgb cadre = image.pixel(client.left() - 2, milieu) & 0xFFFFFF;
+            const auto estCadre = [&](int xx, int yy) {
+                if (!image.valid(xx, yy))
+                    return false;
+                const QRgb p = image.pixel(xx, yy);
+                return qAbs(qRed(p) - qRed(cadre)) < 12 && qAbs(qGreen(p) - qGreen(cadre)) < 12
+                       && qAbs(qBlue(p) - qBlue(cadre)) < 12;
+            };
+            QRect dehors(client.left() - 1, client.top(), 1, 1);
+            while (estCadre(dehors.left() - 1, milieu))
+                dehors.setLeft(dehors.left() - 1);
+            dehors.setRight(client.right() + 1);
+            while (estCadre(dehors.right() + 1, milieu))
+                dehors.setRight(dehors.right() + 1);
+            // Up and down left of the icon and the first menu title, clear of
+            // the frame's rounded corners.
+            const int bord = client.left() + 2;
+            // Past the menu bar's bottom line, then up to the frame's top.
+            dehors.setTop(client.top() - 2);
+            while (estCadre(bord, dehors.top() - 1))
+                dehors.setTop(dehors.top() - 1);
+            dehors.setBottom(client.bottom());
+            while (estCadre(bord, dehors.bottom() + 1))
+                dehors.setBottom(dehors.bottom() + 1);
+            if (dehors.size() != QSize(400, 520)) {
+                ecart = QStringLiteral("outer %1x%2 with Qt's frame").arg(dehors.width()).arg(dehors.height());
+                return false;
+            }
             TGeometrie g;
             g.largeur = client.width();
             g.hauteur = client.height() + 19;

@@ -466,14 +466,15 @@ private slots:
         const QStringList chiffres{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4"),
                                    QStringLiteral("5"), QStringLiteral("6"), QStringLiteral("7")};
         auto liste = [](const char* mots) { return QString::fromLatin1(mots).split(QLatin1Char(' ')); };
-        // xdotool presses Shift where the layout needs it for the digit.
+        // xdotool presses Shift where the layout needs it for the digit, AltGr for
+        // "#" (fr) and "{" (de).
         QTest::newRow("us") << liste("us") << chiffres
                             << liste("minus apostrophe ampersand parenleft exclam 8 equal");
         QTest::newRow("fr") << liste("fr") << chiffres + liste("ampersand eacute quotedbl apostrophe parenleft minus egrave")
-                            << liste("underscore ccedilla parenright equal section 8");
+                            << liste("underscore ccedilla parenright equal section 8 numbersign");
         QTest::newRow("be") << liste("be") << chiffres + liste("ampersand eacute quotedbl apostrophe parenleft section egrave")
                             << liste("exclam ccedilla parenright minus 8");
-        QTest::newRow("de") << liste("de") << chiffres << liste("ssharp minus exclam section slash parenleft 8");
+        QTest::newRow("de") << liste("de") << chiffres << liste("ssharp minus exclam section slash parenleft braceleft");
         QTest::newRow("ch(fr)") << liste("ch fr") << chiffres
                                 << liste("apostrophe minus plus ccedilla slash parenleft 8");
     }

@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QShowEvent>
+#include <QTimer>
 
 namespace {
 
@@ -153,9 +154,62 @@ void TFormCouleurs::ButtonAppliquerClick()
 void TFormCouleurs::showEvent(QShowEvent* e)
 {
     // Not when the window system merely shows it again (after a minimise).
-    if (!e->spontaneous())
+    if (!e->spontaneous()) {
         FormShow();
+        CentrerSurPrincipale();
+    }
     QDialog::showEvent(e);
+}
+
+void TFormCouleurs::moveEvent(QMoveEvent* e)
+{
+    QDialog::moveEvent(e);
+    // The window manager reports its frame once the dialog is on screen:
+    // centred again with it.
+    const QRect cadre = frameGeometry();
+    const QRect client = geometry();
+    const QMargins marges(client.left() - cadre.left(), client.top() - cadre.top(), cadre.right() - client.right(),
+                          cadre.bottom() - client.bottom());
+    if (isVisible() && !marges.isNull() && marges != Cadre) {
+        Cadre = marges;
+        CentrerSurPrincipale();
+    }
+}
+
+void TFormCouleurs::changeEvent(QEvent* e)
+{
+    QDialog::changeEvent(e);
+    if (e->type() == QEvent::WindowStateChange && (windowState() & Qt::WindowMinimized))
+        QTimer::singleShot(0, this, &TFormCouleurs::RefuserReduction);
+}
+
+// Some window managers minimise a dialog whatever its hints say, and the
+// main window with it, leaving no way back without a task bar: both come
+// back at once.
+void TFormCouleurs::RefuserReduction()
+{
+    if (!isVisible())
+        return;
+    if (Main->isMinimized())
+        Main->showNormal();
+    showNormal();
+    raise();
+    activateWindow();
+}
+
+// The dialog's frame centred over the main window's, at every showing.
+// Before the dialog's own frame is known, the main window's stands for it.
+void TFormCouleurs::CentrerSurPrincipale()
+{
+    const QRect principale = Main->frameGeometry();
+    const QRect clientPrincipal = Main->geometry();
+    const QMargins marges = Cadre.value_or(QMargins(clientPrincipal.left() - principale.left(),
+                                                    clientPrincipal.top() - principale.top(),
+                                                    clientPrincipal.left() - principale.left(),
+                                                    clientPrincipal.left() - principale.left()));
+    QRect cadre(QPoint(), size().grownBy(marges));
+    cadre.moveCenter(principale.center());
+    setGeometry(QRect(cadre.topLeft() + QPoint(marges.left(), marges.top()), size()));
 }
 
 void TFormCouleurs::setVisible(bool visible)

@@ -6,6 +6,7 @@
 #include <QDialog>
 
 #include <memory>
+#include <optional>
 
 class QAbstractButton;
 class TFormMain;
@@ -54,13 +55,19 @@ public:
 
 protected:
     void showEvent(QShowEvent* e) override;
+    void moveEvent(QMoveEvent* e) override;
+    void changeEvent(QEvent* e) override;
 
 private:
     static QString CheminIniProgramme();
     TFormeCouleur* Swatch(int i) const;
     void DefinirSwatches(const TCouleurs& couleurs);
     TCouleurs CouleursSwatches() const;
+    void CentrerSurPrincipale();
+    void RefuserReduction();
 
     std::unique_ptr<Ui::TFormCouleurs> ui;
     TFormMain* Main;
+    // The frame the window manager puts around the dialog, once it is known.
+    std::optional<QMargins> Cadre;
 };

@@ -5,251 +5,18 @@
 // desktop's file type.  The per-user install has its own test
 // (installation.test.sh).
 
-#include "model/basetl.h"
-#include "window/tabcouleurs.h"
+#include "ecran_reel.h"
 
-#include <QDir>
-#include <QElapsedTimer>
-#include <QFile>
-#include <QFileInfo>
-#include <QHash>
-#include <QImage>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <QTest>
 
 #include <memory>
 #include <utility>
 #include <vector>
 
-#ifdef Q_OS_LINUX
-#include <csignal>
-#include <sys/prctl.h>
-#endif
 
 namespace {
-
-// The test's own colours file: a grey background tells the client area
-// from the screen's black; the rest are the defaults.
-constexpr quint32 CouleurFond = 0x303030;
-const QByteArray IniTest = "[Couleurs]\nFond=3158064\nPlateau=16711680\nJoueur1=65535\nJoueur2=255\n";
-// Generous: the sanitizer build starts and draws slowly.
-constexpr int Delai = 20000;
-const QString Titre = QStringLiteral("Valdrec's Tetralune");
-
-QRgb Rgb(quint32 couleur)
-{
-    return VersQColor(couleur).rgb();
-}
-
-// Children die with the test, however it ends.
-void LierAuTest(QProcess& p)
-{
-#ifdef Q_OS_LINUX
-    p.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
-#else
-    Q_UNUSED(p);
-#endif
-}
-
-struct TResultat
-{
-    int code = -1;
-    QString sortie;
-    QString erreurs;
-};
-
-TResultat Executer(const QString& programme, const QStringList& arguments, const QProcessEnvironment& env,
-                   int delai = 15000)
-{
-    QProcess p;
-    LierAuTest(p);
-    p.setProcessEnvironment(env);
-    p.start(programme, arguments);
-    TResultat r;
-    if (!p.waitForFinished(delai)) {
-        p.kill();
-        p.waitForFinished();
-        r.erreurs = QStringLiteral("(timed out)");
-        return r;
-    }
-    r.code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    r.sortie = QString::fromLocal8Bit(p.readAllStandardOutput()).trimmed();
-    r.erreurs = QString::fromLocal8Bit(p.readAllStandardError()).trimmed();
-    return r;
-}
-
-template <typename F>
-bool Attendre(F condition, int delai = Delai)
-{
-    QElapsedTimer chrono;
-    chrono.start();
-    for (;;) {
-        if (condition())
-            return true;
-        if (chrono.elapsed() > delai)
-            return false;
-        QTest::qWait(40);
-    }
-}
-
-// Xvfb on the first free display number, which it reports itself.
-class TEcranVirtuel
-{
-public:
-    ~TEcranVirtuel() { Arreter(); }
-
-    QString Demarrer(const QString& xvfb, const QString& journal)
-    {
-        LierAuTest(serveur);
-        serveur.setStandardErrorFile(journal);
-        serveur.start(xvfb, {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                             QStringLiteral("0"), QStringLiteral("1024x768x24"), QStringLiteral("-nolisten"),
-                             QStringLiteral("tcp")});
-        if (!serveur.waitForStarted(Delai))
-            return QStringLiteral("Xvfb did not start");
-        QByteArray lu;
-        QElapsedTimer chrono;
-        chrono.start();
-        while (!lu.contains('\n')) {
-            if (serveur.state() != QProcess::Running || chrono.elapsed() > Delai)
-                return QStringLiteral("Xvfb gave no display number");
-            serveur.waitForReadyRead(200);
-            lu += serveur.readAllStandardOutput();
-        }
-        numero = QStringLiteral(":") + QString::fromLatin1(lu.trimmed());
-        return QString();
-    }
-
-    void Arreter()
-    {
-        if (serveur.state() == QProcess::NotRunning)
-            return;
-        serveur.terminate();
-        if (!serveur.waitForFinished(5000)) {
-            serveur.kill();
-            serveur.waitForFinished();
-        }
-    }
-
-    QString Display() const { return numero; }
-
-private:
-    QProcess serveur;
-    QString numero;
-};
-
-struct TFenetreX
-{
-    QString id;
-    QString nom;
-    QRect cadre; // in screen pixels
-};
-
-// The board as the program computes it from the window: the client area is
-// all below the menu bar, the status bar's strip included.
-struct TGeometrie
-{
-    int menu = 0; // height of the menu bar: the client area starts there
-    int largeur = 0;
-    int hauteur = 0; // of the client area
-    int T = 0;
-    int G = 0;
-    int H = 0;
-
-    // Client point to window point.
-    QPoint Fenetre(int x, int y) const { return QPoint(x, y + menu); }
-    QPoint CentreCase(int c, int r) const
-    {
-        return Fenetre(G + (c - 1) * T + T / 2, H + (6 - r) * T + T / 2);
-    }
-};
-
-// A game as the program must hold it, played by the model itself.
-struct TPartieAttendue
-{
-    TTetralune t;
-
-    void Jouer(int colonne)
-    {
-        t.NouveauCoup();
-        int r = 1;
-        while (t.Case(colonne, r) != 0)
-            ++r;
-        const quint8 joueur = t.JoueurCourant();
-        t.Case(colonne, r) = joueur;
-        if (t.TesteAlignement(quint8(colonne), quint8(r)) != 0)
-            t.Gagnant = joueur;
-    }
-    void Defaire() { --t.NumCoup; }
-    void Refaire() { ++t.NumCoup; }
-};
-
-QString Hex(QRgb c)
-{
-    return QStringLiteral("#%1").arg(c & 0xFFFFFF, 6, 16, QLatin1Char('0'));
-}
-
-bool ProcheDe(QRgb p, QRgb c)
-{
-    return qAbs(qRed(p) - qRed(c)) < 60 && qAbs(qGreen(p) - qGreen(c)) < 60 && qAbs(qBlue(p) - qBlue(c)) < 60;
-}
-
-// What the geometry predicts for a game, compared with a screenshot of the
-// window: for every cell its fill, the two seams that keep the background,
-// its grid lines and the disc or hole at its centre; above every column
-// its number in the colour of the player to move (or of the winner).
-// Returns the first difference, or nothing.
-QString Ecarts(const QImage& image, const TGeometrie& g, const TTetralune& partie)
-{
-    const QRgb fond = Rgb(CouleurFond);
-    const QRgb plateau = Rgb(CouleurPlateauDefaut);
-    const QRgb joueurs[3] = {fond, Rgb(CouleurJoueur1Defaut), Rgb(CouleurJoueur2Defaut)};
-    const int T = g.T;
-    auto voir = [&](const char* quoi, int c, int r, int x, int y, QRgb attendue) -> QString {
-        const QPoint p = g.Fenetre(x, y);
-        const QRgb vue = image.pixel(p) & 0xFFFFFF;
-        if (vue == (attendue & 0xFFFFFF))
-            return QString();
-        return QStringLiteral("cell (%1,%2) %3 at client (%4,%5): %6 instead of %7")
-            .arg(c).arg(r).arg(QLatin1String(quoi)).arg(x).arg(y).arg(Hex(vue), Hex(attendue));
-    };
-    QString e;
-    for (int c = 1; c <= NbColonnes; ++c) {
-        for (int r = 1; r <= NbLignes; ++r) {
-            const int x0 = g.G + (c - 1) * T;
-            const int y0 = g.H + (6 - r) * T;
-            const QRgb disque = joueurs[partie.Case(c, r) <= 2 ? partie.Case(c, r) : 0];
-            if (!(e = voir("fill, top-left", c, r, x0 + 2, y0 + 2, plateau)).isEmpty()
-                || !(e = voir("fill, bottom-right", c, r, x0 + T - 2, y0 + T - 2, plateau)).isEmpty()
-                || !(e = voir("seam on the right", c, r, x0 + T - 1, y0 + T / 2, fond)).isEmpty()
-                || !(e = voir("seam below", c, r, x0 + T / 2, y0 + T - 1, fond)).isEmpty()
-                || !(e = voir("left grid line", c, r, x0, y0 + T / 2, plateau)).isEmpty()
-                || !(e = voir("top grid line", c, r, x0 + T / 2, y0, plateau)).isEmpty()
-                || !(e = voir("disc", c, r, x0 + T / 2, y0 + T / 2, disque)).isEmpty())
-                return e;
-        }
-    }
-    const int k = partie.Gagnant != 0 ? partie.Gagnant : (partie.NumCoup & 1) + 1;
-    const QRgb numero = joueurs[k];
-    const QRgb autre = joueurs[3 - k];
-    for (int n = 1; n <= NbColonnes; ++n) {
-        int siens = 0;
-        int autres = 0;
-        for (int y = qMax(0, g.H - T); y < g.H; ++y)
-            for (int x = g.G + (n - 1) * T; x < g.G + n * T; ++x) {
-                const QRgb p = image.pixel(g.Fenetre(x, y));
-                siens += ProcheDe(p, numero);
-                autres += ProcheDe(p, autre);
-            }
-        if (siens < 2 || autres > 0)
-            return QStringLiteral("number %1: %2 pixels of %3 and %4 of %5 above the column")
-                .arg(n).arg(siens).arg(Hex(numero)).arg(autres).arg(Hex(autre));
-    }
-    return QString();
-}
 
 // Without a game the client area shows the background alone, up to the
 // status bar.
@@ -274,19 +41,6 @@ QString PremiereDifference(const QByteArray& vu, const QByteArray& attendu)
         ++i;
     return QStringLiteral("%1 bytes instead of %2; first difference at offset %3")
         .arg(vu.size()).arg(attendu.size()).arg(i);
-}
-
-QByteArray Lire(const QString& chemin)
-{
-    QFile f(chemin);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-bool Ecrire(const QString& chemin, const QByteArray& contenu)
-{
-    QDir().mkpath(QFileInfo(chemin).path());
-    QFile f(chemin);
-    return f.open(QIODevice::WriteOnly) && f.write(contenu) == contenu.size();
 }
 
 } // namespace
@@ -333,13 +87,9 @@ private:
         return env;
     }
 
-    QString X(const QStringList& arguments, bool* ok = nullptr)
-    {
-        const TResultat r = Executer(xdotool, arguments, Environnement(false));
-        if (ok)
-            *ok = r.code == 0;
-        return r.sortie;
-    }
+    TSessionX Session() const { return TSessionX(xdotool, capture, bac->path(), Environnement(false)); }
+
+    QString X(const QStringList& arguments, bool* ok = nullptr) { return Session().X(arguments, ok); }
 
     // The program's own copy in a folder of its own, with the test's colours.
     QString Installer(const QString& dossier)
@@ -372,37 +122,8 @@ private:
         return QString::fromLocal8Bit(Lire(bac->filePath(QStringLiteral("erreurs-%1.txt").arg(i))));
     }
 
-    TFenetreX Decrire(const QString& id)
-    {
-        TFenetreX f{id, {}, {}};
-        bool ok = false;
-        f.nom = X({QStringLiteral("getwindowname"), id}, &ok);
-        const QString geo = X({QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), id});
-        QHash<QString, int> v;
-        for (const QString& ligne : geo.split(QLatin1Char('\n'))) {
-            const qsizetype egal = ligne.indexOf(QLatin1Char('='));
-            if (egal > 0)
-                v.insert(ligne.left(egal), ligne.mid(egal + 1).toInt());
-        }
-        if (ok && v.contains(QStringLiteral("WIDTH")))
-            f.cadre = QRect(v.value(QStringLiteral("X")), v.value(QStringLiteral("Y")), v.value(QStringLiteral("WIDTH")),
-                            v.value(QStringLiteral("HEIGHT")));
-        return f;
-    }
-
-    // The visible windows of a process.
-    QList<TFenetreX> Fenetres(qint64 pid)
-    {
-        QList<TFenetreX> liste;
-        const QString ids =
-            X({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"), QString::number(pid)});
-        for (const QString& id : ids.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
-            const TFenetreX f = Decrire(id.trimmed());
-            if (f.cadre.isValid())
-                liste << f;
-        }
-        return liste;
-    }
+    TFenetreX Decrire(const QString& id) { return Session().Decrire(id); }
+    QList<TFenetreX> Fenetres(qint64 pid) { return Session().Fenetres(pid); }
 
     // Every visible window of the screen, for a failure's message.
     QString Inventaire()
@@ -462,39 +183,9 @@ private:
         });
     }
 
-    QImage Capture()
-    {
-        const QString png = bac->filePath(QStringLiteral("ecran.png"));
-        QFile::remove(png);
-        const TResultat r = Executer(capture, {png}, Environnement(false));
-        if (r.code != 0)
-            qWarning("capture_ecran: %s", qPrintable(r.erreurs));
-        return QImage(png).convertToFormat(QImage::Format_RGB32);
-    }
+    QImage Capture(const TFenetreX& f) { return Session().Capture(f); }
 
-    QImage Capture(const TFenetreX& f) { return Capture().copy(f.cadre); }
-
-    // The menu bar ends where the background starts; the rest follows.
-    bool Mesurer(const TFenetreX& f, TGeometrie& g)
-    {
-        const QImage image = Capture(f);
-        if (image.isNull())
-            return false;
-        const QRgb fond = Rgb(CouleurFond) & 0xFFFFFF;
-        int y = 0;
-        while (y < 80
-               && ((image.pixel(2, y) & 0xFFFFFF) != fond || (image.pixel(image.width() - 3, y) & 0xFFFFFF) != fond))
-            ++y;
-        if (y < 5 || y >= 80)
-            return false;
-        g.menu = y;
-        g.largeur = image.width();
-        g.hauteur = image.height() - y;
-        g.T = qMin(g.largeur, g.hauteur) / 9;
-        g.G = (g.largeur - 7 * g.T) / 2;
-        g.H = (g.hauteur - 6 * g.T) / 2;
-        return true;
-    }
+    bool Mesurer(const TFenetreX& f, TGeometrie& g) { return ::Mesurer(Capture(f), 1, g); }
 
     // Waits until the screen shows the game; fails with the last difference.
     bool AttendreEcran(const TFenetreX& f, const TGeometrie& g, const TTetralune& partie, QString& ecart)
@@ -505,20 +196,9 @@ private:
         });
     }
 
-    void Focaliser(const TFenetreX& f) { X({QStringLiteral("windowfocus"), QStringLiteral("--sync"), f.id}); }
-
-    void Touche(const TFenetreX& f, const QString& touche)
-    {
-        Focaliser(f);
-        X({QStringLiteral("key"), touche});
-    }
-
-    void Cliquer(const TFenetreX& f, QPoint point, int bouton)
-    {
-        X({QStringLiteral("mousemove"), QStringLiteral("--window"), f.id, QString::number(point.x()),
-           QString::number(point.y())});
-        X({QStringLiteral("click"), QString::number(bouton)});
-    }
+    void Focaliser(const TFenetreX& f) { Session().Focaliser(f); }
+    void Touche(const TFenetreX& f, const QString& touche) { Session().Touche(f, touche); }
+    void Cliquer(const TFenetreX& f, QPoint point, int bouton) { Session().Cliquer(f, point, bouton); }
 
     // Column c through the right-click menu, by its keyboard.
     bool ChoisirDansLeMenu(qint64 pid, const TFenetreX& f, const TGeometrie& g, int c)

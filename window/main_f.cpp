@@ -25,6 +25,7 @@
 #include <QScreen>
 #include <QStatusBar>
 #include <QTimer>
+#include <QWindow>
 
 
 std::unique_ptr<TTetralune> Partie;
@@ -122,11 +123,7 @@ TFormMain::TFormMain(const QStringList& arguments, QWidget* parent)
 
     resize(400, 520);
     setMinimumSize(320, 384);
-    if (const QScreen* ecran = screen()) {
-        QRect zone(QPoint(), size());
-        zone.moveCenter(ecran->availableGeometry().center());
-        move(zone.topLeft());
-    }
+    Centrer();
 
     FormCreate();
 }
@@ -311,6 +308,27 @@ void TFormMain::moveEvent(QMoveEvent* e)
     QMainWindow::moveEvent(e);
     // The window manager reports the frame when it has put it around the window.
     AjusterCadre();
+}
+
+// Centred on the desktop, its top-left corner kept on the screen so that the
+// title bar and the menu bar stay within reach on a small screen.  A move
+// before the first showing gives the frame's place, which every window
+// manager takes.
+void TFormMain::Centrer()
+{
+    const QScreen* ecran = screen();
+    if (!ecran)
+        return;
+    const QRect bureau = ecran->availableGeometry();
+    QRect zone(QPoint(), size());
+    zone.moveCenter(bureau.center());
+    move(qMax(zone.left(), bureau.left()), qMax(zone.top(), bureau.top()));
+    // Under scaling Qt gives the window manager a base size of -1 logical
+    // pixel times the scale; some managers then size the window 65534 pixels
+    // wide and high.  A base size of 0 is the size hints' own "none".
+    winId();
+    if (QWindow* fenetre = windowHandle())
+        fenetre->setBaseSize(QSize(0, 0));
 }
 
 // The sizes at creation are outer sizes: take the frame off, once, as soon

@@ -130,6 +130,7 @@ private:
     void DefinirCurseur(Qt::CursorShape curseur);
     void AbandonnerColonneSurvolee();
     void PreparerImage();
+    void Centrer();
     void AjusterCadre();
     // The game as it stands once the falling disc has landed, with the
     // winning line in place whatever the blink shows.

@@ -1,0 +1,647 @@
+// The built program on the desktops players use: real window managers at
+// screen scales 1, 1.5 and 2, five keyboard layouts, and a Wayland
+// compositor.  Each case starts its own display; what is checked is what
+// the window manager reports and what the screen shows.
+
+#include "ecran_reel.h"
+
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <memory>
+#include <vector>
+
+#include <unistd.h>
+
+namespace {
+
+const QString TitreCouleurs = QStringLiteral("Personnalisation des couleurs");
+
+// The numbers of an X property as xprop prints them ("NAME(TYPE) = 1, 2").
+QList<int> Nombres(const QString& texte)
+{
+    QList<int> n;
+    const qsizetype egal = texte.indexOf(QLatin1Char('='));
+    if (egal < 0)
+        return n;
+    for (const QString& mot : texte.mid(egal + 1).split(QLatin1Char(','), Qt::SkipEmptyParts))
+        n << mot.trimmed().toInt();
+    return n;
+}
+
+// Processor time of a process so far, in seconds.
+double TempsProcesseur(qint64 pid)
+{
+    const QByteArray stat = Lire(QStringLiteral("/proc/%1/stat").arg(pid));
+    const QList<QByteArray> champs = stat.mid(stat.lastIndexOf(')') + 2).split(' ');
+    if (champs.size() < 13)
+        return -1;
+    return double(champs[11].toLongLong() + champs[12].toLongLong()) / double(::sysconf(_SC_CLK_TCK));
+}
+
+QPoint Centre(const QRect& r)
+{
+    return QPoint(r.left() + r.width() / 2, r.top() + r.height() / 2);
+}
+
+} // namespace
+
+class TestBureaux : public QObject
+{
+    Q_OBJECT
+
+private:
+    QString xvfb;
+    QString xdotool;
+    QString xprop;
+    QString capture;
+    QString exe;
+    std::unique_ptr<QTemporaryDir> bac;
+    std::unique_ptr<TEcranVirtuel> ecran;
+    std::vector<std::unique_ptr<QProcess>> lances;
+
+    QProcessEnvironment Environnement() const
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const char* v : {"WAYLAND_DISPLAY", "XAUTHORITY", "XDG_CURRENT_DESKTOP", "XDG_SESSION_DESKTOP",
+                              "DESKTOP_SESSION", "QT_QPA_PLATFORMTHEME", "QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS",
+                              "QT_AUTO_SCREEN_SCALE_FACTOR", "XDG_DATA_HOME", "XDG_CONFIG_HOME"})
+            env.remove(QString::fromLatin1(v));
+        const QString maison = bac->filePath(QStringLiteral("maison"));
+        QDir().mkpath(maison + QStringLiteral("/run"));
+        QFile::setPermissions(maison + QStringLiteral("/run"),
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        env.insert(QStringLiteral("HOME"), maison);
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), maison + QStringLiteral("/run"));
+        env.insert(QStringLiteral("XDG_DATA_HOME"), maison + QStringLiteral("/donnees"));
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        if (ecran)
+            env.insert(QStringLiteral("DISPLAY"), ecran->Display());
+        // fluxbox's wallpaper helper would open a message window over the game.
+        env.insert(QStringLiteral("PATH"), bac->filePath(QStringLiteral("outils")) + QLatin1Char(':')
+                                              + env.value(QStringLiteral("PATH")));
+        return env;
+    }
+
+    TSessionX Session() const { return TSessionX(xdotool, capture, bac->path(), Environnement()); }
+
+    QString Propriete(const QString& id, const QString& nom) const
+    {
+        return Executer(xprop, {QStringLiteral("-id"), id, nom}, Environnement()).sortie;
+    }
+
+    QString ProprieteRacine(const QString& nom) const
+    {
+        return Executer(xprop, {QStringLiteral("-root"), nom}, Environnement()).sortie;
+    }
+
+    QString Demarrer(const QString& taille)
+    {
+        ecran = std::make_unique<TEcranVirtuel>();
+        return ecran->Demarrer(xvfb, bac->filePath(QStringLiteral("xvfb.txt")), taille);
+    }
+
+    QProcess* Lancer(const QString& programme, const QStringList& arguments, const QProcessEnvironment& env)
+    {
+        auto p = std::make_unique<QProcess>();
+        LierAuTest(*p);
+        p->setProcessEnvironment(env);
+        p->setWorkingDirectory(bac->path());
+        p->setStandardOutputFile(bac->filePath(QStringLiteral("sortie-%1.txt").arg(lances.size())));
+        p->setStandardErrorFile(bac->filePath(QStringLiteral("erreurs-%1.txt").arg(lances.size())));
+        p->start(programme, arguments);
+        p->waitForStarted(Delai);
+        lances.push_back(std::move(p));
+        return lances.back().get();
+    }
+
+    // The program's own copy, with the test's colours beside it.
+    QString Installer()
+    {
+        const QString dossier = bac->filePath(QStringLiteral("jeu"));
+        QDir().mkpath(dossier);
+        const QString copie = QDir(dossier).filePath(QStringLiteral("VTL"));
+        if (!QFile::copy(exe, copie) || !Ecrire(QDir(dossier).filePath(QStringLiteral("VTL.ini")), IniTest))
+            return QString();
+        QFile::setPermissions(copie, QFile::permissions(exe));
+        return copie;
+    }
+
+    QString Journal(int i) const
+    {
+        return QString::fromLocal8Bit(Lire(bac->filePath(QStringLiteral("erreurs-%1.txt").arg(i))));
+    }
+
+    // The one visible window of the process whose name starts so.
+    bool AttendreFenetre(qint64 pid, const QString& debut, TFenetreX& f, const QString& autreQue = QString())
+    {
+        const TSessionX x = Session();
+        return Attendre([&] {
+            for (const TFenetreX& v : x.Fenetres(pid))
+                if (v.nom.startsWith(debut) && v.id != autreQue) {
+                    f = v;
+                    return true;
+                }
+            return false;
+        });
+    }
+
+    // The frame the window manager has put around a window: left, right, top, bottom.
+    QMargins Cadre(const QString& id)
+    {
+        QList<int> n;
+        Attendre([&] {
+            n = Nombres(Propriete(id, QStringLiteral("_NET_FRAME_EXTENTS")));
+            return n.size() == 4;
+        });
+        return n.size() == 4 ? QMargins(n[0], n[2], n[1], n[3]) : QMargins();
+    }
+
+    // A window's client area in screen pixels, where it stands on the root
+    // window (xdotool counts a reparented window's offset twice).
+    QRect Client(const QString& id) const
+    {
+        const QString info = Executer(QStringLiteral("xwininfo"), {QStringLiteral("-id"), id}, Environnement()).sortie;
+        auto valeur = [&](const char* nom) {
+            const QRegularExpressionMatch m =
+                QRegularExpression(QString::fromLatin1(nom) + QStringLiteral(":\\s+(-?\\d+)")).match(info);
+            return m.hasMatch() ? m.captured(1).toInt() : -1;
+        };
+        return QRect(valeur("Absolute upper-left X"), valeur("Absolute upper-left Y"), valeur("Width"),
+                     valeur("Height"));
+    }
+
+    // A click at a point of the client area, in screen pixels.
+    void Cliquer(const TFenetreX& f, QPoint point) const
+    {
+        const TSessionX x = Session();
+        x.X({QStringLiteral("mousemove"), QString::number(f.cadre.x() + point.x()),
+             QString::number(f.cadre.y() + point.y())});
+        x.X({QStringLiteral("click"), QStringLiteral("1")});
+    }
+
+    bool Visible(const QString& id)
+    {
+        return Executer(QStringLiteral("xwininfo"), {QStringLiteral("-id"), id}, Environnement())
+            .sortie.contains(QLatin1String("IsViewable"));
+    }
+
+    // What the screen shows of the game, with the window's own scale.
+    bool AttendreEcran(const TFenetreX& f, const TGeometrie& g, const TTetralune& partie, QString& ecart)
+    {
+        const TSessionX x = Session();
+        return Attendre([&] {
+            ecart = Ecarts(x.Capture(f), g, partie);
+            return ecart.isEmpty();
+        });
+    }
+
+private slots:
+    void initTestCase()
+    {
+#ifndef Q_OS_LINUX
+        QSKIP("the real-display tests run on Linux");
+#endif
+        xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
+        xdotool = QStandardPaths::findExecutable(QStringLiteral("xdotool"));
+        xprop = QStandardPaths::findExecutable(QStringLiteral("xprop"));
+        if (xvfb.isEmpty() || xdotool.isEmpty() || xprop.isEmpty()
+            || QStandardPaths::findExecutable(QStringLiteral("xwininfo")).isEmpty())
+            QSKIP("Xvfb, xdotool, xprop or xwininfo is missing (scripts/setup installs them)");
+        exe = qEnvironmentVariable("VTL_EXE");
+        capture = qEnvironmentVariable("VTL_CAPTURE");
+        QVERIFY2(QFileInfo(exe).isExecutable(), "VTL_EXE must name the built program");
+        QVERIFY2(QFileInfo(capture).isExecutable(), "VTL_CAPTURE must name the screenshot helper");
+    }
+
+    void init()
+    {
+        bac = std::make_unique<QTemporaryDir>();
+        QVERIFY(bac->isValid());
+        const QString outils = bac->filePath(QStringLiteral("outils"));
+        QVERIFY(Ecrire(outils + QStringLiteral("/fbsetbg"), "#!/bin/sh\nexit 0\n"));
+        QFile::setPermissions(outils + QStringLiteral("/fbsetbg"), QFile::permissions(outils + QStringLiteral("/fbsetbg"))
+                                                                      | QFileDevice::ExeOwner);
+    }
+
+    void cleanup()
+    {
+        // Killed at once: a window manager may take its time over a polite end.
+        for (auto& p : lances)
+            if (p->state() != QProcess::NotRunning) {
+                p->kill();
+                p->waitForFinished();
+            }
+        lances.clear();
+        ecran.reset();
+        if (QTest::currentTestFailed()) {
+            bac->setAutoRemove(false);
+            qWarning("kept for a look: %s", qPrintable(bac->path()));
+        }
+        bac.reset();
+    }
+
+    void gestionnaires_data()
+    {
+        QTest::addColumn<QString>("gestionnaire");
+        QTest::addColumn<double>("echelle");
+        // The screen's density as the desktop sets it (Xft.dpi), else 0.
+        QTest::addColumn<int>("dpi");
+        for (const char* g : {"openbox", "fluxbox"})
+            for (const double e : {1.0, 1.5, 2.0})
+                QTest::addRow("%s x%g", g, e) << QString::fromLatin1(g) << e << 0;
+        QTest::newRow("fluxbox Xft.dpi 192") << QStringLiteral("fluxbox") << 2.0 << 192;
+    }
+
+    // The window appears centred, stays idle, has its outer size and
+    // minimum; the board is drawn and hit to the screen pixel; the colour
+    // dialog is centred over it at every showing and cannot be minimised.
+    void gestionnaires()
+    {
+        QFETCH(QString, gestionnaire);
+        QFETCH(double, echelle);
+        QFETCH(int, dpi);
+        const QString programme = QStandardPaths::findExecutable(gestionnaire);
+        if (programme.isEmpty())
+            QSKIP("this window manager is not installed (scripts/setup installs openbox and fluxbox)");
+        const QString erreur = Demarrer(QStringLiteral("1920x1200x24"));
+        QVERIFY2(erreur.isEmpty(), qPrintable(erreur));
+        if (dpi != 0)
+            QCOMPARE(Executer(xprop, {QStringLiteral("-root"), QStringLiteral("-format"), QStringLiteral("RESOURCE_MANAGER"),
+                                      QStringLiteral("8s"), QStringLiteral("-set"), QStringLiteral("RESOURCE_MANAGER"),
+                                      QStringLiteral("Xft.dpi:\t%1").arg(dpi)},
+                              Environnement())
+                         .code,
+                     0);
+        Lancer(programme, {}, Environnement());
+        QVERIFY2(Attendre([&] { return ProprieteRacine(QStringLiteral("_NET_SUPPORTING_WM_CHECK")).contains(QLatin1String("window id")); }),
+                 "the window manager did not start");
+
+        const QString copie = Installer();
+        QVERIFY(!copie.isEmpty());
+        QProcessEnvironment env = Environnement();
+        if (dpi == 0)
+            env.insert(QStringLiteral("QT_SCALE_FACTOR"), QString::number(echelle));
+        QProcess* vtl = Lancer(copie, {}, env);
+        const TSessionX x = Session();
+        TFenetreX f;
+        QVERIFY2(AttendreFenetre(vtl->processId(), Titre, f), qPrintable(Journal(1)));
+        const QMargins cadre = Cadre(f.id);
+        QVERIFY2(!cadre.isNull(), "the window manager reported no frame");
+        // The window manager may still be settling the frame: the place it keeps.
+        Attendre([&] {
+            const QRect v = Client(f.id);
+            const bool stable = v == f.cadre;
+            f.cadre = v;
+            return stable;
+        });
+
+        // Outer size and minimum in screen pixels.
+        const auto autour = [](const QRect& client, const QMargins& m) { return client.marginsAdded(m); };
+        const QRect exterieur = autour(f.cadre, cadre);
+        // Qt sizes the client in whole logical pixels: where the frame's
+        // device pixels leave no exact client, the nearest one, a pixel off.
+        const int jeu = int(std::ceil(echelle)) - 1;
+        const auto proche = [jeu](QSize vue, QSize voulue) {
+            return qAbs(vue.width() - voulue.width()) <= jeu && qAbs(vue.height() - voulue.height()) <= jeu;
+        };
+        const QSize voulue(qRound(400 * echelle), qRound(520 * echelle));
+        QVERIFY2(proche(exterieur.size(), voulue),
+                 qPrintable(QStringLiteral("outer %1x%2 (frame %3 %4 %5 %6)")
+                                .arg(exterieur.width()).arg(exterieur.height())
+                                .arg(cadre.left()).arg(cadre.top()).arg(cadre.right()).arg(cadre.bottom())));
+        const QRegularExpression mini(QStringLiteral("minimum size: (\\d+) by (\\d+)"));
+        const QRegularExpressionMatch m = mini.match(Propriete(f.id, QStringLiteral("WM_NORMAL_HINTS")));
+        QVERIFY(m.hasMatch());
+        const QSize minimum(m.captured(1).toInt() + cadre.left() + cadre.right(),
+                            m.captured(2).toInt() + cadre.top() + cadre.bottom());
+        const QSize plancher(qRound(320 * echelle), qRound(384 * echelle));
+        QVERIFY2(minimum.width() >= plancher.width() && minimum.height() >= plancher.height()
+                     && proche(minimum, plancher),
+                 qPrintable(QStringLiteral("outer minimum %1x%2").arg(minimum.width()).arg(minimum.height())));
+
+        // Centred on the desktop's free area.
+        const QList<int> zone = Nombres(ProprieteRacine(QStringLiteral("_NET_WORKAREA")));
+        QVERIFY(zone.size() >= 4);
+        const QRect bureau(zone[0], zone[1], zone[2], zone[3]);
+        const QPoint ecartCentre = Centre(exterieur) - Centre(bureau);
+        QVERIFY2(qAbs(ecartCentre.x()) <= 2 && qAbs(ecartCentre.y()) <= 2,
+                 qPrintable(QStringLiteral("outer %1,%2 %3x%4 on the desktop %5,%6 %7x%8")
+                                .arg(exterieur.x()).arg(exterieur.y()).arg(exterieur.width()).arg(exterieur.height())
+                                .arg(bureau.x()).arg(bureau.y()).arg(bureau.width()).arg(bureau.height())));
+
+        // The board, then the column edges: a click on each side of each one.
+        TGeometrie g;
+        QVERIFY2(Mesurer(x.Capture(f), echelle, g), "the menu bar's bottom was not found");
+        TPartieAttendue attendue;
+        QString ecart;
+        x.Touche(f, QStringLiteral("ctrl+n"));
+        QVERIFY2(AttendreEcran(f, g, attendue.t, ecart), qPrintable(ecart));
+        const int y = g.Fenetre(0, g.H + 3 * g.T + g.T / 2).y();
+        for (int bord = 0; bord <= NbColonnes; ++bord) {
+            const int e = int(std::ceil((g.G + bord * g.T) * echelle)); // first screen pixel right of the edge
+            for (const auto& [px, colonne] : {std::pair{e - 1, bord}, std::pair{e, bord + 1}}) {
+                if (colonne < 1 || colonne > NbColonnes) {
+                    // Outside the board: nothing falls; the key 4 then shows it.
+                    Cliquer(f, QPoint(px, y));
+                    x.Touche(f, QStringLiteral("4"));
+                    attendue.Jouer(4);
+                } else {
+                    Cliquer(f, QPoint(px, y));
+                    attendue.Jouer(colonne);
+                }
+                QVERIFY2(AttendreEcran(f, g, attendue.t, ecart),
+                         qPrintable(QStringLiteral("click at x = %1 (edge %2): %3").arg(px).arg(bord).arg(ecart)));
+                if (attendue.t.NumCoup == 6) {
+                    x.Touche(f, QStringLiteral("ctrl+n"));
+                    attendue = TPartieAttendue();
+                    QVERIFY2(AttendreEcran(f, g, attendue.t, ecart), qPrintable(ecart));
+                }
+            }
+        }
+
+        // Idle once the discs have landed: a loose bound, against a loop that spins.
+        const double avant = TempsProcesseur(vtl->processId());
+        QTest::qWait(1000);
+        const double idle = TempsProcesseur(vtl->processId()) - avant;
+        QVERIFY2(idle >= 0 && idle < 0.5, qPrintable(QStringLiteral("%1 s of processor in one idle second").arg(idle)));
+
+        // The colour dialog, twice: centred, its size, no maximise, and a
+        // minimise that does not stick.
+        QRect premier;
+        for (int fois = 0; fois < 2; ++fois) {
+            x.Touche(f, QStringLiteral("ctrl+c"));
+            TFenetreX d;
+            QVERIFY2(AttendreFenetre(vtl->processId(), TitreCouleurs, d), "no colour dialog");
+            const QMargins cd = Cadre(d.id);
+            QRect dehors;
+            // Placed once the window manager has framed it.
+            Attendre([&] {
+                d.cadre = Client(d.id);
+                dehors = d.cadre.marginsAdded(Cadre(d.id));
+                const QPoint c = Centre(dehors) - Centre(exterieur);
+                return qAbs(c.x()) <= 2 && qAbs(c.y()) <= 2;
+            });
+            QCOMPARE(d.cadre.size(), QSize(qRound(217 * echelle), qRound(259 * echelle)));
+            const QPoint c = Centre(dehors) - Centre(exterieur);
+            QVERIFY2(qAbs(c.x()) <= 2 && qAbs(c.y()) <= 2,
+                     qPrintable(QStringLiteral("dialog frame %1,%2 %3x%4 (frame %5 %6 %7 %8) over %9,%10 %11x%12")
+                                    .arg(dehors.x()).arg(dehors.y()).arg(dehors.width()).arg(dehors.height())
+                                    .arg(cd.left()).arg(cd.top()).arg(cd.right()).arg(cd.bottom())
+                                    .arg(exterieur.x()).arg(exterieur.y()).arg(exterieur.width()).arg(exterieur.height())));
+            if (fois == 0)
+                premier = dehors;
+            else
+                QCOMPARE(dehors, premier);
+            const QString actions = Propriete(d.id, QStringLiteral("_NET_WM_ALLOWED_ACTIONS"));
+            QVERIFY2(!actions.contains(QLatin1String("MAXIMIZE")), qPrintable(actions));
+
+            if (fois == 0) {
+                x.X({QStringLiteral("windowminimize"), d.id});
+                Attendre([&] { return !Visible(d.id); }, 700);
+            }
+            QVERIFY2(Attendre([&] { return Visible(d.id) && Visible(f.id); }), "the minimise stuck");
+            QCOMPARE(Client(d.id), d.cadre);
+
+            x.Focaliser(d);
+            x.X({QStringLiteral("key"), QStringLiteral("Escape")});
+            QVERIFY2(Attendre([&] { return !Visible(d.id); }), "Esc did not close the dialog");
+        }
+    }
+
+    void petitEcran_data()
+    {
+        QTest::addColumn<QString>("gestionnaire");
+        QTest::newRow("no window manager") << QString();
+        QTest::newRow("openbox") << QStringLiteral("openbox");
+        QTest::newRow("fluxbox") << QStringLiteral("fluxbox");
+    }
+
+    // On a screen smaller than the window, its title bar and menu bar stay
+    // on the screen.
+    void petitEcran()
+    {
+        QFETCH(QString, gestionnaire);
+        const QString erreur = Demarrer(QStringLiteral("640x480x24"));
+        QVERIFY2(erreur.isEmpty(), qPrintable(erreur));
+        if (!gestionnaire.isEmpty()) {
+            const QString programme = QStandardPaths::findExecutable(gestionnaire);
+            if (programme.isEmpty())
+                QSKIP("this window manager is not installed (scripts/setup installs openbox and fluxbox)");
+            Lancer(programme, {}, Environnement());
+            QVERIFY2(Attendre([&] {
+                         return ProprieteRacine(QStringLiteral("_NET_SUPPORTING_WM_CHECK")).contains(QLatin1String("window id"));
+                     }),
+                     "the window manager did not start");
+        }
+        const QString copie = Installer();
+        QVERIFY(!copie.isEmpty());
+        QProcess* vtl = Lancer(copie, {}, Environnement());
+        TFenetreX f;
+        QVERIFY2(AttendreFenetre(vtl->processId(), Titre, f), qPrintable(Journal(int(lances.size()) - 1)));
+        const QMargins cadre = gestionnaire.isEmpty() ? QMargins() : Cadre(f.id);
+        QRect dehors;
+        QRect bureau(0, 0, 640, 480);
+        const QList<int> zone = Nombres(ProprieteRacine(QStringLiteral("_NET_WORKAREA")));
+        if (zone.size() >= 4)
+            bureau = QRect(zone[0], zone[1], zone[2], zone[3]);
+        // Once the window manager has framed and placed it.
+        const bool place = Attendre([&] {
+            dehors = Client(f.id).marginsAdded(cadre);
+            return dehors.top() >= bureau.top() && dehors.left() >= bureau.left();
+        }, 3000);
+        QVERIFY2(place, qPrintable(QStringLiteral("outer %1,%2 %3x%4 on the desktop %5,%6 %7x%8")
+                                       .arg(dehors.x()).arg(dehors.y()).arg(dehors.width()).arg(dehors.height())
+                                       .arg(bureau.x()).arg(bureau.y()).arg(bureau.width()).arg(bureau.height())));
+        QCOMPARE(dehors.top(), bureau.top());
+    }
+
+    void claviers_data()
+    {
+        QTest::addColumn<QStringList>("disposition");
+        // xdotool key names that play columns 1 to 7 in order, then keys that play nothing.
+        QTest::addColumn<QStringList>("jouent");
+        QTest::addColumn<QStringList>("rien");
+        const QStringList chiffres{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4"),
+                                   QStringLiteral("5"), QStringLiteral("6"), QStringLiteral("7")};
+        auto liste = [](const char* mots) { return QString::fromLatin1(mots).split(QLatin1Char(' ')); };
+        // xdotool presses Shift where the layout needs it for the digit, AltGr for
+        // "#" (fr) and "{" (de).
+        QTest::newRow("us") << liste("us") << chiffres
+                            << liste("minus apostrophe ampersand parenleft exclam 8 equal");
+        QTest::newRow("fr") << liste("fr") << chiffres + liste("ampersand eacute quotedbl apostrophe parenleft minus egrave")
+                            << liste("underscore ccedilla parenright equal section 8 numbersign");
+        QTest::newRow("be") << liste("be") << chiffres + liste("ampersand eacute quotedbl apostrophe parenleft section egrave")
+                            << liste("exclam ccedilla parenright minus 8");
+        QTest::newRow("de") << liste("de") << chiffres << liste("ssharp minus exclam section slash parenleft braceleft");
+        QTest::newRow("ch(fr)") << liste("ch fr") << chiffres
+                                << liste("apostrophe minus plus ccedilla slash parenleft 8");
+    }
+
+    // The top-row keys play their columns whatever the layout puts on them;
+    // the other keys do not.  A fresh display each: xdotool leaves spare key
+    // codes bound to the keysyms it lacked.
+    void claviers()
+    {
+        QFETCH(QStringList, disposition);
+        QFETCH(QStringList, jouent);
+        QFETCH(QStringList, rien);
+        const QString setxkbmap = QStandardPaths::findExecutable(QStringLiteral("setxkbmap"));
+        if (setxkbmap.isEmpty())
+            QSKIP("setxkbmap is not installed (scripts/setup installs x11-xkb-utils)");
+        const QString erreur = Demarrer(QStringLiteral("800x600x24"));
+        QVERIFY2(erreur.isEmpty(), qPrintable(erreur));
+        QStringList options{QStringLiteral("-layout"), disposition.value(0)};
+        if (disposition.size() > 1)
+            options << QStringLiteral("-variant") << disposition.value(1);
+        const TResultat r = Executer(setxkbmap, options, Environnement());
+        QVERIFY2(r.code == 0, qPrintable(r.erreurs));
+
+        const QString copie = Installer();
+        QVERIFY(!copie.isEmpty());
+        QProcess* vtl = Lancer(copie, {}, Environnement());
+        const TSessionX x = Session();
+        TFenetreX f;
+        QVERIFY2(AttendreFenetre(vtl->processId(), Titre, f), qPrintable(Journal(0)));
+        TGeometrie g;
+        f.cadre = Client(f.id);
+        QVERIFY2(Mesurer(x.Capture(f), 1, g), "the menu bar's bottom was not found");
+        TPartieAttendue attendue;
+        QString ecart;
+        // Each key that plays, with one that must not before it: had that one
+        // played, its disc would fall first and the expected one would not.
+        for (qsizetype i = 0; i < jouent.size(); ++i) {
+            if (attendue.t.NumCoup % 6 == 0) {
+                x.Touche(f, QStringLiteral("ctrl+n"));
+                attendue = TPartieAttendue();
+                QVERIFY2(AttendreEcran(f, g, attendue.t, ecart), qPrintable(ecart));
+            }
+            const QString avant = rien.value(i);
+            if (!avant.isEmpty())
+                x.Touche(f, avant);
+            x.Touche(f, jouent[i]);
+            attendue.Jouer(int(i % NbColonnes) + 1);
+            QVERIFY2(AttendreEcran(f, g, attendue.t, ecart),
+                     qPrintable(QStringLiteral("\"%1\" then \"%2\": %3").arg(avant, jouent[i], ecart)));
+        }
+    }
+
+    // Under a Wayland compositor the program starts, with a saved game on
+    // the board as it must be, and its outer size counts the frame that Qt
+    // draws there.
+    void wayland()
+    {
+        const QString weston = QStandardPaths::findExecutable(QStringLiteral("weston"));
+        const QString capteur = QStandardPaths::findExecutable(QStringLiteral("weston-screenshooter"));
+        if (weston.isEmpty() || capteur.isEmpty())
+            QSKIP("weston is not installed (scripts/setup installs it)");
+        QProcessEnvironment env = Environnement();
+        env.remove(QStringLiteral("DISPLAY"));
+        const QString prise = QStringLiteral("vtl-%1").arg(QCoreApplication::applicationPid());
+        env.insert(QStringLiteral("WAYLAND_DISPLAY"), prise);
+        Lancer(weston, {QStringLiteral("--backend=headless-backend.so"), QStringLiteral("--use-pixman"),
+                        QStringLiteral("--socket=") + prise, QStringLiteral("--idle-time=0"), QStringLiteral("--debug"),
+                        QStringLiteral("--width=1024"), QStringLiteral("--height=768")},
+               env);
+        const QString socket = env.value(QStringLiteral("XDG_RUNTIME_DIR")) + QLatin1Char('/') + prise;
+        QVERIFY2(Attendre([&] { return QFileInfo::exists(socket); }), qPrintable(Journal(0)));
+
+        TPartieAttendue attendue;
+        for (const int c : {4, 4, 3, 5, 2, 6, 7})
+            attendue.Jouer(c);
+        const QString partie = bac->filePath(QStringLiteral("partie.vtl"));
+        QVERIFY(attendue.t.Sauvegarder(partie));
+        const QString copie = Installer();
+        QVERIFY(!copie.isEmpty());
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("wayland"));
+        QProcess* vtl = Lancer(copie, {partie}, env);
+
+        // The client area is the one block of the test's background colour,
+        // the status bar's strip below it.
+        const QRgb fond = Rgb(CouleurFond) & 0xFFFFFF;
+        QString ecart = QStringLiteral("no screenshot");
+        const bool vu = Attendre([&] {
+            if (vtl->state() != QProcess::Running)
+                return false;
+            const QDir dossier(bac->path());
+            for (const QString& ancien : dossier.entryList({QStringLiteral("wayland-screenshot*.png")}))
+                QFile::remove(dossier.filePath(ancien));
+            QProcess p;
+            LierAuTest(p);
+            p.setProcessEnvironment(env);
+            p.setWorkingDirectory(bac->path());
+            p.start(capteur, {});
+            if (!p.waitForFinished(5000)) {
+                p.kill();
+                p.waitForFinished();
+                return false;
+            }
+            const QStringList images = dossier.entryList({QStringLiteral("wayland-screenshot*.png")});
+            if (images.isEmpty())
+                return false;
+            const QImage image = QImage(dossier.filePath(images.first())).convertToFormat(QImage::Format_RGB32);
+            QRect client;
+            for (int yy = 0; yy < image.height(); yy += 2)
+                for (int xx = 0; xx < image.width(); xx += 2)
+                    if ((image.pixel(xx, yy) & 0xFFFFFF) == fond)
+                        client |= QRect(xx, yy, 2, 2);
+            if (client.width() < 300)
+                return false;
+            // Exact edges of the block, along its top-left corner.
+            const auto estFond = [&](int xx, int yy) {
+                return image.valid(xx, yy) && (image.pixel(xx, yy) & 0xFFFFFF) == fond;
+            };
+            const int milieu = client.top() + 2;
+            while (estFond(client.left() - 1, milieu))
+                client.setLeft(client.left() - 1);
+            while (client.width() > 1 && !estFond(client.right(), milieu))
+                client.setRight(client.right() - 1);
+            while (estFond(client.left() + 2, client.top() - 1))
+                client.setTop(client.top() - 1);
+            while (client.height() > 1 && !estFond(client.left() + 2, client.bottom()))
+                client.setBottom(client.bottom() - 1);
+            // Qt's own frame, in the window's colour all round the client area.
+            const QRgb cadre = image.pixel(client.left() - 2, milieu) & 0xFFFFFF;
+            const auto estCadre = [&](int xx, int yy) {
+                if (!image.valid(xx, yy))
+                    return false;
+                const QRgb p = image.pixel(xx, yy);
+                return qAbs(qRed(p) - qRed(cadre)) < 12 && qAbs(qGreen(p) - qGreen(cadre)) < 12
+                       && qAbs(qBlue(p) - qBlue(cadre)) < 12;
+            };
+            QRect dehors(client.left() - 1, client.top(), 1, 1);
+            while (estCadre(dehors.left() - 1, milieu))
+                dehors.setLeft(dehors.left() - 1);
+            dehors.setRight(client.right() + 1);
+            while (estCadre(dehors.right() + 1, milieu))
+                dehors.setRight(dehors.right() + 1);
+            // Up and down left of the icon and the first menu title, clear of
+            // the frame's rounded corners.
+            const int bord = client.left() + 2;
+            // Past the menu bar's bottom line, then up to the frame's top.
+            dehors.setTop(client.top() - 2);
+            while (estCadre(bord, dehors.top() - 1))
+                dehors.setTop(dehors.top() - 1);
+            dehors.setBottom(client.bottom());
+            while (estCadre(bord, dehors.bottom() + 1))
+                dehors.setBottom(dehors.bottom() + 1);
+            if (dehors.size() != QSize(400, 520)) {
+                ecart = QStringLiteral("outer %1x%2 with Qt's frame").arg(dehors.width()).arg(dehors.height());
+                return false;
+            }
+            TGeometrie g;
+            g.largeur = client.width();
+            g.hauteur = client.height() + 19;
+            g.T = qMin(g.largeur, g.hauteur) / 9;
+            g.G = (g.largeur - 7 * g.T) / 2;
+            g.H = (g.hauteur - 6 * g.T) / 2;
+            ecart = Ecarts(image.copy(client.adjusted(0, 0, 0, 19)), g, attendue.t);
+            return ecart.isEmpty();
+        });
+        QVERIFY2(vu, qPrintable(ecart + QStringLiteral("\n") + Journal(1)));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestBureaux)
+#include "tst_bureaux.moc"

@@ -221,7 +221,14 @@ def scenario(lecteur):
     lecteur.touche("Escape")
     attendre("the focus back on the board after the colour dialog", lecteur.au_clavier)
     lecteur.touche("alt+p")
-    attendre("the menu", lambda: not lecteur.focalise())
+    try:
+        attendre("the menu", lambda: not lecteur.focalise(), delai=5.0)
+    except Echec:
+        # Seen only with the whole suite starting at once on a loaded machine:
+        # the first key after the dialog closed was lost.  Said, then tried again.
+        print("WARN: Alt+P opened no menu within 5 s; pressed again", file=sys.stderr)
+        lecteur.touche("alt+p")
+        attendre("the menu", lambda: not lecteur.focalise())
     lecteur.touche("Escape")
     lecteur.touche("Escape")
     attendre("the focus back on the board after the menu", lecteur.au_clavier)

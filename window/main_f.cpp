@@ -57,6 +57,8 @@ TFormMain::TFormMain(const QStringList& arguments, QWidget* parent)
 
     setFont(PoliceFenetre());
     ImagePlateau = QImage(1, 1, QImage::Format_RGB32);
+    ImagePlateau.fill(CouleurImage);
+    ClientImage = QSize(1, 1);
 
     TimerChute = new QTimer(this);
     TimerChute->setObjectName(QStringLiteral("TimerChute"));

@@ -10,6 +10,7 @@
 #include <memory>
 
 class QAction;
+class QFontMetrics;
 class QLabel;
 class QMenu;
 class QPainter;
@@ -81,7 +82,9 @@ public:
     // What a player sees: the client area (below the menu bar, the status
     // bar's strip included), its kept image, the status text and cursor.
     QSize TailleClient() const;
-    const QImage& Image() const { return ImagePlateau; }
+    const QImage& Image() const;
+    // Paints the client area's part zone from the kept image.
+    void MontrerImage(QPainter& p, const QRect& zone) const;
     QWidget* Surface() const;
     QString TexteStatut() const;
     Qt::CursorShape Curseur() const;
@@ -124,6 +127,8 @@ private:
     void DefinirCurseur(Qt::CursorShape curseur);
     void AbandonnerColonneSurvolee();
     void PreparerImage();
+    QRect ZoneDessinee() const;
+    QRect BoiteNumero(int n, const QFontMetrics& mesure, QRect* encre = nullptr) const;
     void AjusterCadre();
     // The game as it stands once the falling disc has landed, with the
     // winning line in place whatever the blink shows.
@@ -132,7 +137,14 @@ private:
     std::unique_ptr<Ui::TFormMain> ui;
     TSurfacePlateau* SurfacePlateau = nullptr;
     QLabel* TexteBarre = nullptr;
+    // The kept image of the board's part of the client area, which starts
+    // at OrigineImage; the rest shows CouleurImage.
     QImage ImagePlateau;
+    QPoint OrigineImage;
+    QRect ZoneImage;
+    QSize ClientImage;
+    QColor CouleurImage = Qt::black;
+    mutable QImage ImageEntiere;
     QPainter* PeintreCourant = nullptr;
     quint32 Couleur = 0x000000;
     QStringList Arguments;

@@ -5,7 +5,10 @@
 #include "window/tabcouleurs.h"
 
 #include <QPainter>
+#include <QRegion>
 
+#include <cmath>
+#include <cstring>
 #include <optional>
 #include <vector>
 
@@ -18,6 +21,8 @@ public:
     {
         if (!fenetre.PeintreCourant) {
             propre.emplace(&fenetre.ImagePlateau);
+            // The kept image starts at the corner of the board's part.
+            propre->translate(-fenetre.OrigineImage);
             fenetre.PeintreCourant = &*propre;
         }
     }
@@ -59,30 +64,47 @@ void PeindreCase(QPainter& p, int x0, int y0, int T, const QColor& plateau, cons
 
 // The antialiased disc costs far more than copying pixels, and every cell
 // of a size and colours looks the same: each look is drawn once, then copied.
-QImage ImageCase(int T, const QColor& plateau, const QColor& fond, const QColor& remplissage)
+QImage ImageCase(int T, int ratio, const QColor& plateau, const QColor& fond, const QColor& remplissage)
 {
     struct Vue
     {
-        int taille;
+        int taille, ratio;
         QRgb plateau, fond, remplissage;
         QImage image;
     };
     static std::vector<Vue> vues;
     for (const Vue& v : vues)
-        if (v.taille == T && v.plateau == plateau.rgb() && v.fond == fond.rgb() && v.remplissage == remplissage.rgb())
+        if (v.taille == T && v.ratio == ratio && v.plateau == plateau.rgb() && v.fond == fond.rgb()
+            && v.remplissage == remplissage.rgb())
             return v.image;
     // Three looks are in use at a time (hole and two players): the rest are stale.
     if (vues.size() >= 6)
         vues.clear();
-    QImage image(T, T, QImage::Format_RGB32);
+    QImage image(T * ratio, T * ratio, QImage::Format_RGB32);
+    image.setDevicePixelRatio(ratio);
     image.fill(plateau);
     {
         QPainter p(&image);
         PeindreCase(p, 0, 0, T, plateau, fond, remplissage);
     }
-    vues.push_back({T, plateau.rgb(), fond.rgb(), remplissage.rgb(), image});
+    vues.push_back({T, ratio, plateau.rgb(), fond.rgb(), remplissage.rgb(), image});
     return image;
 }
+
+// The smallest step of client pixels that lands on whole device pixels at
+// this ratio, or 0 when there is none worth taking.
+int PasEntier(qreal ratio)
+{
+    for (int pas = 1; pas <= 8; ++pas) {
+        const qreal produit = pas * ratio;
+        if (std::abs(produit - std::round(produit)) < 1e-9)
+            return pas;
+    }
+    return 0;
+}
+
+// Pixels of the board's part beyond the ink of what is drawn there.
+constexpr int MargeImage = 2;
 
 } // namespace
 
@@ -97,16 +119,95 @@ void TFormMain::CalculerDimensions()
     HautPlateau = (client.height() - HauteurPlateau) / 2;
 }
 
-// The kept image follows the client size and the screen's pixel density.
+// Column number n's box and the ink of its digit, in client pixels.
+QRect TFormMain::BoiteNumero(int n, const QFontMetrics& mesure, QRect* encre) const
+{
+    const QString s = QString::number(n);
+    const int largeur = mesure.horizontalAdvance(s);
+    const int hauteur = mesure.height();
+    const int x = (TailleCase - largeur) / 2 + (n - 1) * TailleCase + GauchePlateau;
+    const int y = HautPlateau - hauteur;
+    if (encre)
+        *encre = mesure.boundingRect(s).translated(x, y + mesure.ascent());
+    return QRect(x, y, largeur, hauteur);
+}
+
+// Outside the grid and its column numbers the client area only ever shows
+// the background: the kept image holds that part alone (at a high pixel
+// density a whole-window image would cost megabytes for one colour), and
+// the rest is filled where it is shown.
+QRect TFormMain::ZoneDessinee() const
+{
+    if (!Partie)
+        return QRect();
+    QRect zone(GauchePlateau, HautPlateau, LargeurPlateau + 1, HauteurPlateau + 1);
+    const QFontMetrics mesure(font());
+    for (int n = 1; n <= NbColonnes; ++n) {
+        QRect encre;
+        zone |= BoiteNumero(n, mesure, &encre);
+        zone |= encre;
+    }
+    return zone.adjusted(-MargeImage, -MargeImage, MargeImage, MargeImage);
+}
+
+// The kept image follows the client size, the board and the screen's pixel
+// density.  Its corner lies on whole device pixels, so what is drawn there
+// is the same picture as over the whole client area.
 void TFormMain::PreparerImage()
 {
     const QSize client = TailleClient().expandedTo(QSize(1, 1));
     const qreal ratio = SurfacePlateau->devicePixelRatioF();
-    if (ImagePlateau.deviceIndependentSize().toSize() == client && ImagePlateau.devicePixelRatio() == ratio)
+    QRect zone = ZoneDessinee() & QRect(QPoint(), client);
+    const int pas = PasEntier(ratio);
+    if (pas == 0)
+        zone = QRect(QPoint(), client);
+    else if (zone.isEmpty())
+        zone = QRect(0, 0, pas, pas);
+    else
+        zone.setTopLeft(QPoint(zone.left() / pas * pas, zone.top() / pas * pas));
+    if (zone == ZoneImage && client == ClientImage && ratio == ImagePlateau.devicePixelRatio())
         return;
-    ImagePlateau = QImage(client * ratio, QImage::Format_RGB32);
+    // In device pixels, cut where the whole client area's image would end.
+    const QSize plein = client * ratio;
+    const QPoint coin(qRound(zone.left() * ratio), qRound(zone.top() * ratio));
+    const int droite = qMin(plein.width(), int(std::ceil((zone.right() + 1) * ratio)));
+    const int bas = qMin(plein.height(), int(std::ceil((zone.bottom() + 1) * ratio)));
+    ZoneImage = zone;
+    ClientImage = client;
+    OrigineImage = zone.topLeft();
+    ImagePlateau = QImage(droite - coin.x(), bas - coin.y(), QImage::Format_RGB32);
     ImagePlateau.setDevicePixelRatio(ratio);
-    ImagePlateau.fill(VersQColor(Couleur));
+    // DessinerPlateau fills it whole right after.
+}
+
+const QImage& TFormMain::Image() const
+{
+    const qreal ratio = ImagePlateau.devicePixelRatio();
+    const QSize plein = ClientImage * ratio;
+    if (OrigineImage.isNull() && ImagePlateau.size() == plein)
+        return ImagePlateau;
+    // The whole client area as it shows: the background, then the board's part.
+    ImageEntiere = QImage(plein, QImage::Format_RGB32);
+    ImageEntiere.setDevicePixelRatio(ratio);
+    ImageEntiere.fill(CouleurImage);
+    const int x = qRound(OrigineImage.x() * ratio);
+    const int y = qRound(OrigineImage.y() * ratio);
+    const int largeur = qMin(ImagePlateau.width(), plein.width() - x);
+    for (int j = 0; j < ImagePlateau.height() && y + j < plein.height(); ++j)
+        std::memcpy(ImageEntiere.scanLine(y + j) + x * 4, ImagePlateau.constScanLine(j), size_t(largeur) * 4);
+    return ImageEntiere;
+}
+
+void TFormMain::MontrerImage(QPainter& p, const QRect& zone) const
+{
+    // The board's part covers its whole client pixels, and at most one
+    // more partial device pixel, which it paints over the fill.
+    const qreal ratio = ImagePlateau.devicePixelRatio();
+    const QRect image(OrigineImage, QSize(int(ImagePlateau.width() / ratio), int(ImagePlateau.height() / ratio)));
+    for (const QRect& r : QRegion(zone).subtracted(image))
+        p.fillRect(r, CouleurImage);
+    if (zone.intersects(image.adjusted(0, 0, 1, 1)))
+        p.drawImage(OrigineImage, ImagePlateau);
 }
 
 void TFormMain::FormPaint()
@@ -126,7 +227,8 @@ void TFormMain::DessinerPlateau()
     {
         Toile toile(*this);
         const QSize client = TailleClient();
-        toile->fillRect(QRect(0, 0, client.width(), client.height()), VersQColor(Couleur));
+        CouleurImage = VersQColor(Couleur);
+        toile->fillRect(QRect(0, 0, client.width(), client.height()), CouleurImage);
         if (Partie) {
             DessinerNumeros();
             // Lines are drawn as one-pixel rectangles: start point in, end point out.
@@ -160,9 +262,11 @@ void TFormMain::DessinerCase(quint8 c, quint8 r)
         const QColor fond = VersQColor(Couleur);
         const QColor remplissage = v >= 1 && v <= 2 ? VersQColor(TabCouleurs[v]) : fond;
         // A copy is the same picture only where cells lie on whole device pixels.
-        if (T > 2 && ImagePlateau.devicePixelRatio() == 1.0)
-            toile->drawImage(QPoint(x0 + 1, y0 + 1), ImageCase(T, plateau, fond, remplissage),
-                             QRect(1, 1, T - 2, T - 2));
+        const qreal ratio = ImagePlateau.devicePixelRatio();
+        const int entier = int(ratio);
+        if (T > 2 && entier == ratio)
+            toile->drawImage(QPoint(x0 + 1, y0 + 1), ImageCase(T, entier, plateau, fond, remplissage),
+                             QRect(entier, entier, (T - 2) * entier, (T - 2) * entier));
         else
             PeindreCase(*toile, x0, y0, T, plateau, fond, remplissage);
     }
@@ -184,14 +288,9 @@ void TFormMain::DessinerNumeros()
         toile->setFont(font());
         toile->setPen(texte);
         for (int n = 1; n <= NbColonnes; ++n) {
-            const QString s = QString::number(n);
-            const int largeur = mesure.horizontalAdvance(s);
-            const int hauteur = mesure.height();
-            const int x = (TailleCase - largeur) / 2 + (n - 1) * TailleCase + GauchePlateau;
-            const int y = HautPlateau - hauteur;
-            const QRect boite(x, y, largeur, hauteur);
+            const QRect boite = BoiteNumero(n, mesure);
             toile->fillRect(boite, fond);
-            toile->drawText(x, y + mesure.ascent(), s);
+            toile->drawText(boite.x(), boite.y() + mesure.ascent(), QString::number(n));
             zone |= boite;
         }
     }

@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QStringList>
 
+#include <future>
 #include <memory>
 
 class QAction;
@@ -148,5 +149,7 @@ private:
     QPainter* PeintreCourant = nullptr;
     quint32 Couleur = 0x000000;
     QStringList Arguments;
+    // The registration, started as the window is being built.
+    std::future<bool> Enregistrement;
     bool CadreAjuste = false;
 };

@@ -3,6 +3,7 @@
 #include <QByteArrayList>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QSaveFile>
 
 #include <utility>
@@ -33,6 +34,30 @@ int ValeurChiffre(QChar c, int base)
 bool MemeNom(QByteArrayView a, QByteArrayView b)
 {
     return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+// A file that is not there yet is written beside its place and moved there
+// without the sync that replacing one needs: it holds nothing that a crash
+// could lose, and the sync is a journal commit, milliseconds on a busy disk
+// at a first start.  False when it could not be written or when a file has
+// come into its place meanwhile.
+bool CreerFichier(const QString& chemin, const QByteArray& contenu)
+{
+    for (int essai = 0; essai < 8; ++essai) {
+        QFile f(chemin + QStringLiteral(".%1").arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0')));
+        if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+            if (f.exists())
+                continue;
+            return false;
+        }
+        const bool ecrit = f.write(contenu) == contenu.size() && f.flush();
+        f.close();
+        if (ecrit && f.error() == QFileDevice::NoError && f.rename(chemin))
+            return true;
+        f.remove();
+        return false;
+    }
+    return false;
 }
 
 // The lines of an ini text, edited in place so that what is not ours stays.
@@ -235,8 +260,15 @@ bool TFichierCouleurs::Ecrire(const TCouleurs& couleurs) const
     // disk in its final flush, and would put the truncated file in place.
     const QByteArray contenu = texte->Contenu();
     // A file that already holds these bytes is left alone: no cost at every start.
-    if (contenu == avant && QFileInfo(CheminFichier).isFile())
+    const QFileInfo info(CheminFichier);
+    if (contenu == avant && info.isFile())
         return true;
+    if (!info.exists() && !info.isSymLink()) {
+        if (CreerFichier(CheminFichier, contenu))
+            return true;
+        if (!QFileInfo::exists(CheminFichier))
+            return false;
+    }
     QSaveFile fichier(CheminFichier);
     if (!fichier.open(QIODevice::WriteOnly))
         return false;

@@ -128,6 +128,7 @@ private:
     void DefinirCurseur(Qt::CursorShape curseur);
     void AbandonnerColonneSurvolee();
     void PreparerImage();
+    void CopierCase(const QImage& vue, int x0, int y0);
     QRect ZoneDessinee() const;
     QRect BoiteNumero(int n, const QFontMetrics& mesure, QRect* encre = nullptr) const;
     void AjusterCadre();

@@ -64,30 +64,37 @@ void PeindreCase(QPainter& p, int x0, int y0, int T, const QColor& plateau, cons
 
 // The antialiased disc costs far more than copying pixels, and every cell
 // of a size and colours looks the same: each look is drawn once, then copied.
-QImage ImageCase(int T, int ratio, const QColor& plateau, const QColor& fond, const QColor& remplissage)
+// Where a cell's corner falls between device pixels (ratio 1.5: on odd
+// client pixels) it is drawn with the same offset from a whole pixel.
+QImage ImageCase(int T, qreal ratio, QPoint phase, const QColor& plateau, const QColor& fond,
+                 const QColor& remplissage)
 {
     struct Vue
     {
-        int taille, ratio;
+        int taille;
+        qreal ratio;
+        QPoint phase;
         QRgb plateau, fond, remplissage;
         QImage image;
     };
     static std::vector<Vue> vues;
     for (const Vue& v : vues)
-        if (v.taille == T && v.ratio == ratio && v.plateau == plateau.rgb() && v.fond == fond.rgb()
-            && v.remplissage == remplissage.rgb())
+        if (v.taille == T && v.ratio == ratio && v.phase == phase && v.plateau == plateau.rgb()
+            && v.fond == fond.rgb() && v.remplissage == remplissage.rgb())
             return v.image;
-    // Three looks are in use at a time (hole and two players): the rest are stale.
-    if (vues.size() >= 6)
+    // Three looks are in use at a time (hole and two players), at up to four
+    // offsets: the rest are stale.
+    if (vues.size() >= 24)
         vues.clear();
-    QImage image(T * ratio, T * ratio, QImage::Format_RGB32);
+    const int cote = phase.isNull() && ratio == int(ratio) ? T : T + 2;
+    QImage image(int(std::ceil(cote * ratio)), int(std::ceil(cote * ratio)), QImage::Format_RGB32);
     image.setDevicePixelRatio(ratio);
     image.fill(plateau);
     {
         QPainter p(&image);
-        PeindreCase(p, 0, 0, T, plateau, fond, remplissage);
+        PeindreCase(p, phase.x(), phase.y(), T, plateau, fond, remplissage);
     }
-    vues.push_back({T, ratio, plateau.rgb(), fond.rgb(), remplissage.rgb(), image});
+    vues.push_back({T, ratio, phase, plateau.rgb(), fond.rgb(), remplissage.rgb(), image});
     return image;
 }
 
@@ -261,17 +268,43 @@ void TFormMain::DessinerCase(quint8 c, quint8 r)
         const QColor plateau = VersQColor(TabCouleurs[0]);
         const QColor fond = VersQColor(Couleur);
         const QColor remplissage = v >= 1 && v <= 2 ? VersQColor(TabCouleurs[v]) : fond;
-        // A copy is the same picture only where cells lie on whole device pixels.
+        // A copy is the same picture only where cells lie on whole device
+        // pixels, or where a cell's device pixels are those of the look drawn
+        // with the same offset; its disc must then keep inside its fill.
         const qreal ratio = ImagePlateau.devicePixelRatio();
         const int entier = int(ratio);
         if (T > 2 && entier == ratio)
-            toile->drawImage(QPoint(x0 + 1, y0 + 1), ImageCase(T, entier, plateau, fond, remplissage),
+            toile->drawImage(QPoint(x0 + 1, y0 + 1), ImageCase(T, entier, QPoint(), plateau, fond, remplissage),
                              QRect(entier, entier, (T - 2) * entier, (T - 2) * entier));
+        else if (T >= 20 && PasEntier(ratio) == 2)
+            CopierCase(ImageCase(T, ratio, QPoint(x0 & 1, y0 & 1), plateau, fond, remplissage), x0, y0);
         else
             PeindreCase(*toile, x0, y0, T, plateau, fond, remplissage);
     }
     if (!PeintreCourant)
         SurfacePlateau->update(QRect(x0, y0, T, T));
+}
+
+// The fill of a cell's inside (its disc lies within) from a look drawn at
+// the cell's offset from whole device pixels, copied pixel for pixel: the
+// fill's edges round in device pixels exactly as they would over the kept
+// image, whole pixels away.
+void TFormMain::CopierCase(const QImage& vue, int x0, int y0)
+{
+    const qreal ratio = ImagePlateau.devicePixelRatio();
+    const QPoint phase(x0 & 1, y0 & 1);
+    const int T = TailleCase;
+    const QRect source(QPoint(qRound((phase.x() + 1) * ratio), qRound((phase.y() + 1) * ratio)),
+                       QPoint(qRound((phase.x() + T - 1) * ratio) - 1, qRound((phase.y() + T - 1) * ratio) - 1));
+    // Whole device pixels from the look's corner to the cell's in the image.
+    const QPoint decalage(qRound((x0 - phase.x() - OrigineImage.x()) * ratio),
+                          qRound((y0 - phase.y() - OrigineImage.y()) * ratio));
+    const QRect cible = source.translated(decalage) & ImagePlateau.rect();
+    if (cible.isEmpty())
+        return;
+    for (int y = cible.top(); y <= cible.bottom(); ++y)
+        std::memcpy(ImagePlateau.scanLine(y) + cible.left() * 4,
+                    vue.constScanLine(y - decalage.y()) + (cible.left() - decalage.x()) * 4, size_t(cible.width()) * 4);
 }
 
 void TFormMain::DessinerNumeros()

@@ -27,6 +27,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -269,43 +270,55 @@ int main(int argc, char* argv[])
             return 1;
     }
 
+    // Each run of the program is paired with a run of the floor at its scale
+    // right before or after it (at random), seconds apart, so that the load
+    // of the machine weighs on both alike.  Each round takes the kinds in
+    // another order drawn at random, the same from one table to the next.
     std::vector<std::vector<double>> temps(variantes.size()), memoire(variantes.size());
-    for (int tour = 0; tour < tours; ++tour)
-        for (size_t k = 0; k < variantes.size(); ++k) {
-            // Interleaved, and each round in another order.
-            const size_t i = (k + size_t(tour)) % variantes.size();
-            TMesure m;
-            if (!banc.Mesurer(variantes[i], tour, m))
-                return 1;
+    std::vector<std::vector<double>> rapportsTemps(variantes.size()), rapportsMemoire(variantes.size());
+    std::mt19937 hasard(16);
+    std::vector<size_t> ordre;
+    for (size_t i = 0; i < variantes.size(); ++i)
+        if (!variantes[i].plancher)
+            ordre.push_back(i);
+    for (int tour = 0; tour < tours; ++tour) {
+        std::shuffle(ordre.begin(), ordre.end(), hasard);
+        for (const size_t i : ordre) {
+            const bool plancherAvant = hasard() & 1;
+            TMesure m, p;
+            for (const bool plancher : {plancherAvant, !plancherAvant})
+                if (!banc.Mesurer(variantes[plancher ? plancherDe[i] : i], tour, plancher ? p : m))
+                    return 1;
             temps[i].push_back(m.secondes);
             memoire[i].push_back(double(m.picKo));
+            temps[plancherDe[i]].push_back(p.secondes);
+            memoire[plancherDe[i]].push_back(double(p.picKo));
+            rapportsTemps[i].push_back(m.secondes / p.secondes);
+            rapportsMemoire[i].push_back(double(m.picKo) / double(p.picKo));
         }
+    }
 
-    // The verdict is on the median of the per-round ratios: each round's
-    // pair ran moments apart, so a change of load between rounds cancels.
-    // Their interquartile range stands beside it.
-    auto rangees = [&](const std::vector<std::vector<double>>& mesures, const char* titre, bool duree) {
+    // The verdict is on the median of the pairs' ratios, their interquartile
+    // range beside it.
+    auto rangees = [&](const std::vector<std::vector<double>>& mesures,
+                       const std::vector<std::vector<double>>& rapports, const char* titre, bool duree) {
         auto valeur = [duree](double x) { return duree ? Duree(x) : Format("%.1f MiB", x / 1024); };
         for (size_t i = 0; i < variantes.size(); ++i) {
             const double mediane = Mediane(mesures[i]);
+            const std::string nom =
+                Format("%s, %s (median of %zu)", titre, variantes[i].nom.c_str(), mesures[i].size());
             if (variantes[i].plancher) {
-                ImprimerLigne({Format("%s, %s (median of %d)", titre, variantes[i].nom.c_str(), tours),
-                               valeur(mediane), "", "", "", ""});
+                ImprimerLigne({nom, valeur(mediane), "", "", "", ""});
                 continue;
             }
-            const std::vector<double>& plancher = mesures[plancherDe[i]];
-            std::vector<double> rapports;
-            for (size_t t = 0; t < mesures[i].size(); ++t)
-                rapports.push_back(mesures[i][t] / plancher[t]);
-            const double r = Mediane(rapports);
-            ImprimerLigne({Format("%s, %s (median of %d)", titre, variantes[i].nom.c_str(), tours),
-                           valeur(mediane), valeur(Mediane(plancher)) + " floor",
-                           Format("%.2f (%.2f–%.2f)", r, Quantile(rapports, 0.25), Quantile(rapports, 0.75)),
+            const double r = Mediane(rapports[i]);
+            ImprimerLigne({nom, valeur(mediane), valeur(Mediane(mesures[plancherDe[i]])) + " floor",
+                           Format("%.2f (%.2f–%.2f)", r, Quantile(rapports[i], 0.25), Quantile(rapports[i], 0.75)),
                            Format("≤ %.2f × floor", Objectif), OuiNon(r <= Objectif)});
         }
     };
-    rangees(temps, "Start-up to first paint", true);
-    rangees(memoire, "Peak resident memory", false);
+    rangees(temps, rapportsTemps, "Start-up to first paint", true);
+    rangees(memoire, rapportsMemoire, "Peak resident memory", false);
 
     double cpuPlancher = 0, cpuPartie = 0, cpuVide = 0, cpuClignote = 0;
     if (!banc.MesurerRepos(variantes[0], false, duree, cpuPlancher)

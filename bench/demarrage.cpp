@@ -6,8 +6,8 @@
 //
 // Start-up is the wall time from the spawn to the window being viewable with
 // its middle row painted (the root is painted in a colour no program uses),
-// and the peak resident set a moment later, against the floor at the same
-// scale (QT_SCALE_FACTOR) in the same round.  The program runs from a copy
+// and the peak resident set a moment later, against a run of the floor at
+// the same scale (QT_SCALE_FACTOR) right before or after it.  The program runs from a copy
 // of its executable in a folder of its own, since it writes VTL.ini beside
 // it and registers its file type under XDG_DATA_HOME and XDG_CONFIG_HOME.
 #include "bench/ecran_x.h"

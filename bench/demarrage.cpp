@@ -6,7 +6,8 @@
 //
 // Start-up is the wall time from the spawn to the window being viewable with
 // its middle row painted (the root is painted in a colour no program uses),
-// and the peak resident set a moment later.  The program runs from a copy
+// and the peak resident set a moment later, against a run of the floor at
+// the same scale (QT_SCALE_FACTOR) right before or after it.  The program runs from a copy
 // of its executable in a folder of its own, since it writes VTL.ini beside
 // it and registers its file type under XDG_DATA_HOME and XDG_CONFIG_HOME.
 #include "bench/ecran_x.h"
@@ -21,9 +22,12 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -34,6 +38,19 @@ namespace {
 constexpr uint32_t CouleurRacine = 0x13F7A5; // painted by none of the programs
 constexpr double Repos = 0.2;                // after the paint, before reading the memory
 constexpr double LimiteDemarrage = 30;
+constexpr double Objectif = 1.10; // time and memory, times the floor
+
+// The q-quantile of the values, interpolated between the two nearest.
+double Quantile(std::vector<double> v, double q)
+{
+    if (v.empty())
+        return NAN;
+    std::sort(v.begin(), v.end());
+    const double rang = q * double(v.size() - 1);
+    const size_t bas = size_t(rang);
+    const size_t haut = std::min(bas + 1, v.size() - 1);
+    return v[bas] + (v[haut] - v[bas]) * (rang - double(bas));
+}
 
 struct TVariante
 {
@@ -41,6 +58,7 @@ struct TVariante
     bool plancher = false;
     bool partie = false;   // a saved game on the command line
     bool premiere = false; // a fresh folder for every run
+    std::string echelle;   // QT_SCALE_FACTOR, empty for none
 };
 
 struct TDossier
@@ -106,7 +124,8 @@ public:
     int Demarrer(const TVariante& v, const TDossier& d, double& secondes, unsigned long& fenetre)
     {
         const std::vector<std::pair<std::string, std::string>> variables = {
-            {"QT_QPA_PLATFORM", "xcb"}, {"XDG_DATA_HOME", d.donnees}, {"XDG_CONFIG_HOME", d.config}};
+            {"QT_QPA_PLATFORM", "xcb"}, {"XDG_DATA_HOME", d.donnees}, {"XDG_CONFIG_HOME", d.config},
+            {"QT_SCALE_FACTOR", v.echelle}};
         std::vector<std::string> arguments;
         if (v.partie)
             arguments.push_back(Partie);
@@ -226,12 +245,24 @@ int main(int argc, char* argv[])
         return 1;
 
     const std::vector<TVariante> variantes = {
-        {"floor", true, false, false},
-        {"repeated start, no game", false, false, false},
-        {"repeated start, saved game", false, true, false},
-        {"first start, no game", false, false, true},
-        {"first start, saved game", false, true, true},
+        {"floor", true, false, false, ""},
+        {"repeated start, no game", false, false, false, ""},
+        {"repeated start, saved game", false, true, false, ""},
+        {"first start, no game", false, false, true, ""},
+        {"first start, saved game", false, true, true, ""},
+        {"floor, scale 2", true, false, false, "2"},
+        {"repeated start, no game, scale 2", false, false, false, "2"},
+        {"repeated start, saved game, scale 2", false, true, false, "2"},
+        {"floor, scale 1.5", true, false, false, "1.5"},
+        {"repeated start, no game, scale 1.5", false, false, false, "1.5"},
+        {"repeated start, saved game, scale 1.5", false, true, false, "1.5"},
     };
+    // Each variant against the floor at its scale.
+    std::vector<size_t> plancherDe(variantes.size());
+    for (size_t i = 0; i < variantes.size(); ++i)
+        for (size_t j = 0; j < variantes.size(); ++j)
+            if (variantes[j].plancher && variantes[j].echelle == variantes[i].echelle)
+                plancherDe[i] = j;
     // The shared folder has been started before the first measure.
     {
         TMesure m;
@@ -239,34 +270,55 @@ int main(int argc, char* argv[])
             return 1;
     }
 
+    // Each run of the program is paired with a run of the floor at its scale
+    // right before or after it (at random), seconds apart, so that the load
+    // of the machine weighs on both alike.  Each round takes the kinds in
+    // another order drawn at random, the same from one table to the next.
     std::vector<std::vector<double>> temps(variantes.size()), memoire(variantes.size());
-    for (int tour = 0; tour < tours; ++tour)
-        for (size_t k = 0; k < variantes.size(); ++k) {
-            // Interleaved, and each round in another order.
-            const size_t i = (k + size_t(tour)) % variantes.size();
-            TMesure m;
-            if (!banc.Mesurer(variantes[i], tour, m))
-                return 1;
+    std::vector<std::vector<double>> rapportsTemps(variantes.size()), rapportsMemoire(variantes.size());
+    std::mt19937 hasard(16);
+    std::vector<size_t> ordre;
+    for (size_t i = 0; i < variantes.size(); ++i)
+        if (!variantes[i].plancher)
+            ordre.push_back(i);
+    for (int tour = 0; tour < tours; ++tour) {
+        std::shuffle(ordre.begin(), ordre.end(), hasard);
+        for (const size_t i : ordre) {
+            const bool plancherAvant = hasard() & 1;
+            TMesure m, p;
+            for (const bool plancher : {plancherAvant, !plancherAvant})
+                if (!banc.Mesurer(variantes[plancher ? plancherDe[i] : i], tour, plancher ? p : m))
+                    return 1;
             temps[i].push_back(m.secondes);
             memoire[i].push_back(double(m.picKo));
+            temps[plancherDe[i]].push_back(p.secondes);
+            memoire[plancherDe[i]].push_back(double(p.picKo));
+            rapportsTemps[i].push_back(m.secondes / p.secondes);
+            rapportsMemoire[i].push_back(double(m.picKo) / double(p.picKo));
         }
+    }
 
-    const double tPlancher = Mediane(temps[0]);
-    const double mPlancher = Mediane(memoire[0]);
-    ImprimerLigne({Format("Start-up to first paint, floor (median of %d)", tours), Duree(tPlancher), "", "", "", ""});
-    for (size_t i = 1; i < variantes.size(); ++i) {
-        const double r = Mediane(temps[i]) / tPlancher;
-        ImprimerLigne({Format("Start-up to first paint, %s (median of %d)", variantes[i].nom.c_str(), tours),
-                       Duree(Mediane(temps[i])), Duree(tPlancher) + " floor", Format("%.2f", r), "≤ 1.15 × floor",
-                       OuiNon(r <= 1.15)});
-    }
-    ImprimerLigne({"Peak resident memory, floor", Format("%.1f MiB", mPlancher / 1024), "", "", "", ""});
-    for (size_t i = 1; i < variantes.size(); ++i) {
-        const double r = Mediane(memoire[i]) / mPlancher;
-        ImprimerLigne({Format("Peak resident memory, %s", variantes[i].nom.c_str()),
-                       Format("%.1f MiB", Mediane(memoire[i]) / 1024), Format("%.1f MiB floor", mPlancher / 1024),
-                       Format("%.2f", r), "≤ 1.15 × floor", OuiNon(r <= 1.15)});
-    }
+    // The verdict is on the median of the pairs' ratios, their interquartile
+    // range beside it.
+    auto rangees = [&](const std::vector<std::vector<double>>& mesures,
+                       const std::vector<std::vector<double>>& rapports, const char* titre, bool duree) {
+        auto valeur = [duree](double x) { return duree ? Duree(x) : Format("%.1f MiB", x / 1024); };
+        for (size_t i = 0; i < variantes.size(); ++i) {
+            const double mediane = Mediane(mesures[i]);
+            const std::string nom =
+                Format("%s, %s (median of %zu)", titre, variantes[i].nom.c_str(), mesures[i].size());
+            if (variantes[i].plancher) {
+                ImprimerLigne({nom, valeur(mediane), "", "", "", ""});
+                continue;
+            }
+            const double r = Mediane(rapports[i]);
+            ImprimerLigne({nom, valeur(mediane), valeur(Mediane(mesures[plancherDe[i]])) + " floor",
+                           Format("%.2f (%.2f–%.2f)", r, Quantile(rapports[i], 0.25), Quantile(rapports[i], 0.75)),
+                           Format("≤ %.2f × floor", Objectif), OuiNon(r <= Objectif)});
+        }
+    };
+    rangees(temps, rapportsTemps, "Start-up to first paint", true);
+    rangees(memoire, rapportsMemoire, "Peak resident memory", false);
 
     double cpuPlancher = 0, cpuPartie = 0, cpuVide = 0, cpuClignote = 0;
     if (!banc.MesurerRepos(variantes[0], false, duree, cpuPlancher)

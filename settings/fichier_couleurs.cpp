@@ -3,6 +3,7 @@
 #include "model/fichier_regulier.h"
 
 #include <QByteArrayView>
+#include <QFileInfo>
 
 #include <algorithm>
 #include <array>
@@ -340,6 +341,10 @@ bool TFichierCouleurs::Ecrire(const TCouleurs& couleurs) const
     // A file that already holds these bytes is left alone: no cost at every start.
     if (texte->Tient(valeurs))
         return true;
-    // Written beside the old file and renamed over it.
-    return RemplacerFichierRegulier(CheminFichier, texte->Contenu(valeurs));
+    // Written beside the old file and renamed over it.  A file not there yet
+    // holds nothing a crash could lose: no sync, which is a journal commit,
+    // milliseconds on a busy disk at a first start.
+    TOptionsEcriture options;
+    options.Synchroniser = QFileInfo::exists(CheminFichier);
+    return RemplacerFichierRegulier(CheminFichier, texte->Contenu(valeurs), options);
 }

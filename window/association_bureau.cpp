@@ -10,12 +10,20 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QList>
-#include <QProcess>
 #include <QStandardPaths>
 #include <QStringList>
 #include <QThreadPool>
 
 #include <algorithm>
+
+#ifdef Q_OS_UNIX
+#include <spawn.h>
+#include <sys/wait.h>
+
+extern char** environ;
+#else
+#include <QProcess>
+#endif
 
 // The icons live in a static library: pull its resources in explicitly.
 static void ChargerIcones()
@@ -323,6 +331,9 @@ bool AssocierParDefaut(const QString& config, const QString& donnees)
 // Started in the background, from a worker thread so that even starting the
 // tool costs the start-up nothing (the application waits for the pool's
 // work when it ends); when the tool is missing the desktop goes without it.
+// A shell started without a copy of this process (a fork would stall the
+// window's thread while the page tables are copied, then on every page it
+// writes) leaves the tool running on its own and ends at once.
 void Rafraichir(const QString& outil, const QString& dossier)
 {
     if (NomLisible(dossier) != dossier)
@@ -331,12 +342,17 @@ void Rafraichir(const QString& outil, const QString& dossier)
         const QString programme = QStandardPaths::findExecutable(outil);
         if (programme.isEmpty())
             return;
-        QProcess processus;
-        processus.setProgram(programme);
-        processus.setArguments({dossier});
-        processus.setStandardOutputFile(QProcess::nullDevice());
-        processus.setStandardErrorFile(QProcess::nullDevice());
-        processus.startDetached();
+#ifdef Q_OS_UNIX
+        const QByteArray chemin = QFile::encodeName(programme);
+        const QByteArray argument = QFile::encodeName(dossier);
+        const char* arguments[] = {"sh", "-c", "\"$0\" \"$1\" </dev/null >/dev/null 2>&1 &", chemin.constData(),
+                                   argument.constData(), nullptr};
+        pid_t shell = -1;
+        if (posix_spawn(&shell, "/bin/sh", nullptr, nullptr, const_cast<char**>(arguments), environ) == 0)
+            waitpid(shell, nullptr, 0);
+#else
+        QProcess::startDetached(programme, {dossier});
+#endif
     });
 }
 

@@ -42,7 +42,10 @@ void DefinirTag(QObject* objet, int valeur)
 } // namespace
 
 TFormMain::TFormMain(const QStringList& arguments, QWidget* parent)
-    : QMainWindow(parent), ui(std::make_unique<Ui::TFormMain>()), Arguments(arguments)
+    : QMainWindow(parent), ui(std::make_unique<Ui::TFormMain>()), Arguments(arguments),
+      // Its checks and writes touch nothing of the window: they run while it
+      // is built, and FormCreate waits for them before it goes on.
+      Enregistrement(std::async(std::launch::async, AssocierTypeFichier, CheminProgramme()))
 {
     ui->setupUi(this);
     setObjectName(QStringLiteral("FormMain"));
@@ -64,6 +67,8 @@ TFormMain::TFormMain(const QStringList& arguments, QWidget* parent)
 
     setFont(PoliceFenetre());
     ImagePlateau = QImage(1, 1, QImage::Format_RGB32);
+    ImagePlateau.fill(CouleurImage);
+    ClientImage = QSize(1, 1);
 
     TimerChute = new QTimer(this);
     TimerChute->setObjectName(QStringLiteral("TimerChute"));
@@ -253,7 +258,11 @@ void TFormMain::DefinirNomFichier(const QString& nom)
 
 void TFormMain::AssocierExtension()
 {
-    if (!AssocierTypeFichier(CheminProgramme()))
+    // The registration started with the window, or a new one; its box comes
+    // before the window either way.
+    const bool fait = Enregistrement.valid() ? Enregistrement.get()
+                                             : AssocierTypeFichier(CheminProgramme());
+    if (!fait)
         Interactions().Message(this, TInteractions::Icone::Erreur, QString::fromUtf8(TitreProduit),
                                QStringLiteral("Impossible d'ouvrir et/ou de mettre à jour la base de registres"));
 }

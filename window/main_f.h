@@ -7,10 +7,12 @@
 #include <QPointer>
 #include <QStringList>
 
+#include <future>
 #include <memory>
 #include <optional>
 
 class QAction;
+class QFontMetrics;
 class QLabel;
 class QMenu;
 class QPainter;
@@ -82,7 +84,9 @@ public:
     // What a player sees: the client area (below the menu bar, the status
     // bar's strip included), its kept image, the status text and cursor.
     QSize TailleClient() const;
-    const QImage& Image() const { return ImagePlateau; }
+    const QImage& Image() const;
+    // Paints the client area's part zone from the kept image.
+    void MontrerImage(QPainter& p, const QRect& zone) const;
     QWidget* Surface() const;
     QString TexteStatut() const;
     Qt::CursorShape Curseur() const;
@@ -131,6 +135,9 @@ private:
     void AbandonnerColonneSurvolee();
     void PreparerImage();
     void Centrer();
+    void CopierCase(const QImage& vue, int x0, int y0);
+    QRect ZoneDessinee() const;
+    QRect BoiteNumero(int n, const QFontMetrics& mesure, QRect* encre = nullptr) const;
     void AjusterCadre();
     // The game as it stands once the falling disc has landed, with the
     // winning line in place whatever the blink shows.
@@ -139,9 +146,18 @@ private:
     std::unique_ptr<Ui::TFormMain> ui;
     TSurfacePlateau* SurfacePlateau = nullptr;
     QLabel* TexteBarre = nullptr;
+    // The kept image of the board's part of the client area, which starts
+    // at OrigineImage; the rest shows CouleurImage.
     QImage ImagePlateau;
+    QPoint OrigineImage;
+    QRect ZoneImage;
+    QSize ClientImage;
+    QColor CouleurImage = Qt::black;
+    mutable QImage ImageEntiere;
     QPainter* PeintreCourant = nullptr;
     quint32 Couleur = 0x000000;
     QStringList Arguments;
+    // The registration, started as the window is being built.
+    std::future<bool> Enregistrement;
     bool CadreAjuste = false;
 };

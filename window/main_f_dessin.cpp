@@ -5,7 +5,10 @@
 #include "window/tabcouleurs.h"
 
 #include <QPainter>
+#include <QRegion>
 
+#include <cmath>
+#include <cstring>
 #include <optional>
 #include <vector>
 
@@ -18,6 +21,8 @@ public:
     {
         if (!fenetre.PeintreCourant) {
             propre.emplace(&fenetre.ImagePlateau);
+            // The kept image starts at the corner of the board's part.
+            propre->translate(-fenetre.OrigineImage);
             fenetre.PeintreCourant = &*propre;
         }
     }
@@ -59,30 +64,54 @@ void PeindreCase(QPainter& p, int x0, int y0, int T, const QColor& plateau, cons
 
 // The antialiased disc costs far more than copying pixels, and every cell
 // of a size and colours looks the same: each look is drawn once, then copied.
-QImage ImageCase(int T, const QColor& plateau, const QColor& fond, const QColor& remplissage)
+// Where a cell's corner falls between device pixels (ratio 1.5: on odd
+// client pixels) it is drawn with the same offset from a whole pixel.
+QImage ImageCase(int T, qreal ratio, QPoint phase, const QColor& plateau, const QColor& fond,
+                 const QColor& remplissage)
 {
     struct Vue
     {
         int taille;
+        qreal ratio;
+        QPoint phase;
         QRgb plateau, fond, remplissage;
         QImage image;
     };
     static std::vector<Vue> vues;
     for (const Vue& v : vues)
-        if (v.taille == T && v.plateau == plateau.rgb() && v.fond == fond.rgb() && v.remplissage == remplissage.rgb())
+        if (v.taille == T && v.ratio == ratio && v.phase == phase && v.plateau == plateau.rgb()
+            && v.fond == fond.rgb() && v.remplissage == remplissage.rgb())
             return v.image;
-    // Three looks are in use at a time (hole and two players): the rest are stale.
-    if (vues.size() >= 6)
+    // Three looks are in use at a time (hole and two players), at up to four
+    // offsets: the rest are stale.
+    if (vues.size() >= 24)
         vues.clear();
-    QImage image(T, T, QImage::Format_RGB32);
+    const int cote = phase.isNull() && ratio == int(ratio) ? T : T + 2;
+    QImage image(int(std::ceil(cote * ratio)), int(std::ceil(cote * ratio)), QImage::Format_RGB32);
+    image.setDevicePixelRatio(ratio);
     image.fill(plateau);
     {
         QPainter p(&image);
-        PeindreCase(p, 0, 0, T, plateau, fond, remplissage);
+        PeindreCase(p, phase.x(), phase.y(), T, plateau, fond, remplissage);
     }
-    vues.push_back({T, plateau.rgb(), fond.rgb(), remplissage.rgb(), image});
+    vues.push_back({T, ratio, phase, plateau.rgb(), fond.rgb(), remplissage.rgb(), image});
     return image;
 }
+
+// The smallest step of client pixels that lands on whole device pixels at
+// this ratio, or 0 when there is none worth taking.
+int PasEntier(qreal ratio)
+{
+    for (int pas = 1; pas <= 8; ++pas) {
+        const qreal produit = pas * ratio;
+        if (std::abs(produit - std::round(produit)) < 1e-9)
+            return pas;
+    }
+    return 0;
+}
+
+// Pixels of the board's part beyond the ink of what is drawn there.
+constexpr int MargeImage = 2;
 
 } // namespace
 
@@ -97,16 +126,95 @@ void TFormMain::CalculerDimensions()
     HautPlateau = (client.height() - HauteurPlateau) / 2;
 }
 
-// The kept image follows the client size and the screen's pixel density.
+// Column number n's box and the ink of its digit, in client pixels.
+QRect TFormMain::BoiteNumero(int n, const QFontMetrics& mesure, QRect* encre) const
+{
+    const QString s = QString::number(n);
+    const int largeur = mesure.horizontalAdvance(s);
+    const int hauteur = mesure.height();
+    const int x = (TailleCase - largeur) / 2 + (n - 1) * TailleCase + GauchePlateau;
+    const int y = HautPlateau - hauteur;
+    if (encre)
+        *encre = mesure.boundingRect(s).translated(x, y + mesure.ascent());
+    return QRect(x, y, largeur, hauteur);
+}
+
+// Outside the grid and its column numbers the client area only ever shows
+// the background: the kept image holds that part alone (at a high pixel
+// density a whole-window image would cost megabytes for one colour), and
+// the rest is filled where it is shown.
+QRect TFormMain::ZoneDessinee() const
+{
+    if (!Partie)
+        return QRect();
+    QRect zone(GauchePlateau, HautPlateau, LargeurPlateau + 1, HauteurPlateau + 1);
+    const QFontMetrics mesure(font());
+    for (int n = 1; n <= NbColonnes; ++n) {
+        QRect encre;
+        zone |= BoiteNumero(n, mesure, &encre);
+        zone |= encre;
+    }
+    return zone.adjusted(-MargeImage, -MargeImage, MargeImage, MargeImage);
+}
+
+// The kept image follows the client size, the board and the screen's pixel
+// density.  Its corner lies on whole device pixels, so what is drawn there
+// is the same picture as over the whole client area.
 void TFormMain::PreparerImage()
 {
     const QSize client = TailleClient().expandedTo(QSize(1, 1));
     const qreal ratio = SurfacePlateau->devicePixelRatioF();
-    if (ImagePlateau.deviceIndependentSize().toSize() == client && ImagePlateau.devicePixelRatio() == ratio)
+    QRect zone = ZoneDessinee() & QRect(QPoint(), client);
+    const int pas = PasEntier(ratio);
+    if (pas == 0)
+        zone = QRect(QPoint(), client);
+    else if (zone.isEmpty())
+        zone = QRect(0, 0, pas, pas);
+    else
+        zone.setTopLeft(QPoint(zone.left() / pas * pas, zone.top() / pas * pas));
+    if (zone == ZoneImage && client == ClientImage && ratio == ImagePlateau.devicePixelRatio())
         return;
-    ImagePlateau = QImage(client * ratio, QImage::Format_RGB32);
+    // In device pixels, cut where the whole client area's image would end.
+    const QSize plein = client * ratio;
+    const QPoint coin(qRound(zone.left() * ratio), qRound(zone.top() * ratio));
+    const int droite = qMin(plein.width(), int(std::ceil((zone.right() + 1) * ratio)));
+    const int bas = qMin(plein.height(), int(std::ceil((zone.bottom() + 1) * ratio)));
+    ZoneImage = zone;
+    ClientImage = client;
+    OrigineImage = zone.topLeft();
+    ImagePlateau = QImage(droite - coin.x(), bas - coin.y(), QImage::Format_RGB32);
     ImagePlateau.setDevicePixelRatio(ratio);
-    ImagePlateau.fill(VersQColor(Couleur));
+    // DessinerPlateau fills it whole right after.
+}
+
+const QImage& TFormMain::Image() const
+{
+    const qreal ratio = ImagePlateau.devicePixelRatio();
+    const QSize plein = ClientImage * ratio;
+    if (OrigineImage.isNull() && ImagePlateau.size() == plein)
+        return ImagePlateau;
+    // The whole client area as it shows: the background, then the board's part.
+    ImageEntiere = QImage(plein, QImage::Format_RGB32);
+    ImageEntiere.setDevicePixelRatio(ratio);
+    ImageEntiere.fill(CouleurImage);
+    const int x = qRound(OrigineImage.x() * ratio);
+    const int y = qRound(OrigineImage.y() * ratio);
+    const int largeur = qMin(ImagePlateau.width(), plein.width() - x);
+    for (int j = 0; j < ImagePlateau.height() && y + j < plein.height(); ++j)
+        std::memcpy(ImageEntiere.scanLine(y + j) + x * 4, ImagePlateau.constScanLine(j), size_t(largeur) * 4);
+    return ImageEntiere;
+}
+
+void TFormMain::MontrerImage(QPainter& p, const QRect& zone) const
+{
+    // The board's part covers its whole client pixels, and at most one
+    // more partial device pixel, which it paints over the fill.
+    const qreal ratio = ImagePlateau.devicePixelRatio();
+    const QRect image(OrigineImage, QSize(int(ImagePlateau.width() / ratio), int(ImagePlateau.height() / ratio)));
+    for (const QRect& r : QRegion(zone).subtracted(image))
+        p.fillRect(r, CouleurImage);
+    if (zone.intersects(image.adjusted(0, 0, 1, 1)))
+        p.drawImage(OrigineImage, ImagePlateau);
 }
 
 void TFormMain::FormPaint()
@@ -126,7 +234,8 @@ void TFormMain::DessinerPlateau()
     {
         Toile toile(*this);
         const QSize client = TailleClient();
-        toile->fillRect(QRect(0, 0, client.width(), client.height()), VersQColor(Couleur));
+        CouleurImage = VersQColor(Couleur);
+        toile->fillRect(QRect(0, 0, client.width(), client.height()), CouleurImage);
         if (Partie) {
             DessinerNumeros();
             // Lines are drawn as one-pixel rectangles: start point in, end point out.
@@ -159,15 +268,43 @@ void TFormMain::DessinerCase(quint8 c, quint8 r)
         const QColor plateau = VersQColor(TabCouleurs[0]);
         const QColor fond = VersQColor(Couleur);
         const QColor remplissage = v >= 1 && v <= 2 ? VersQColor(TabCouleurs[v]) : fond;
-        // A copy is the same picture only where cells lie on whole device pixels.
-        if (T > 2 && ImagePlateau.devicePixelRatio() == 1.0)
-            toile->drawImage(QPoint(x0 + 1, y0 + 1), ImageCase(T, plateau, fond, remplissage),
-                             QRect(1, 1, T - 2, T - 2));
+        // A copy is the same picture only where cells lie on whole device
+        // pixels, or where a cell's device pixels are those of the look drawn
+        // with the same offset; its disc must then keep inside its fill.
+        const qreal ratio = ImagePlateau.devicePixelRatio();
+        const int entier = int(ratio);
+        if (T > 2 && entier == ratio)
+            toile->drawImage(QPoint(x0 + 1, y0 + 1), ImageCase(T, entier, QPoint(), plateau, fond, remplissage),
+                             QRect(entier, entier, (T - 2) * entier, (T - 2) * entier));
+        else if (T >= 20 && PasEntier(ratio) == 2)
+            CopierCase(ImageCase(T, ratio, QPoint(x0 & 1, y0 & 1), plateau, fond, remplissage), x0, y0);
         else
             PeindreCase(*toile, x0, y0, T, plateau, fond, remplissage);
     }
     if (!PeintreCourant)
         SurfacePlateau->update(QRect(x0, y0, T, T));
+}
+
+// The fill of a cell's inside (its disc lies within) from a look drawn at
+// the cell's offset from whole device pixels, copied pixel for pixel: the
+// fill's edges round in device pixels exactly as they would over the kept
+// image, whole pixels away.
+void TFormMain::CopierCase(const QImage& vue, int x0, int y0)
+{
+    const qreal ratio = ImagePlateau.devicePixelRatio();
+    const QPoint phase(x0 & 1, y0 & 1);
+    const int T = TailleCase;
+    const QRect source(QPoint(qRound((phase.x() + 1) * ratio), qRound((phase.y() + 1) * ratio)),
+                       QPoint(qRound((phase.x() + T - 1) * ratio) - 1, qRound((phase.y() + T - 1) * ratio) - 1));
+    // Whole device pixels from the look's corner to the cell's in the image.
+    const QPoint decalage(qRound((x0 - phase.x() - OrigineImage.x()) * ratio),
+                          qRound((y0 - phase.y() - OrigineImage.y()) * ratio));
+    const QRect cible = source.translated(decalage) & ImagePlateau.rect();
+    if (cible.isEmpty())
+        return;
+    for (int y = cible.top(); y <= cible.bottom(); ++y)
+        std::memcpy(ImagePlateau.scanLine(y) + cible.left() * 4,
+                    vue.constScanLine(y - decalage.y()) + (cible.left() - decalage.x()) * 4, size_t(cible.width()) * 4);
 }
 
 void TFormMain::DessinerNumeros()
@@ -184,14 +321,9 @@ void TFormMain::DessinerNumeros()
         toile->setFont(font());
         toile->setPen(texte);
         for (int n = 1; n <= NbColonnes; ++n) {
-            const QString s = QString::number(n);
-            const int largeur = mesure.horizontalAdvance(s);
-            const int hauteur = mesure.height();
-            const int x = (TailleCase - largeur) / 2 + (n - 1) * TailleCase + GauchePlateau;
-            const int y = HautPlateau - hauteur;
-            const QRect boite(x, y, largeur, hauteur);
+            const QRect boite = BoiteNumero(n, mesure);
             toile->fillRect(boite, fond);
-            toile->drawText(x, y + mesure.ascent(), s);
+            toile->drawText(boite.x(), boite.y() + mesure.ascent(), QString::number(n));
             zone |= boite;
         }
     }

@@ -19,13 +19,13 @@ TSurfacePlateau::TSurfacePlateau(QWidget* parent) : QWidget(parent)
     InstallerPlateauAccessible();
 }
 
-void TSurfacePlateau::paintEvent(QPaintEvent*)
+void TSurfacePlateau::paintEvent(QPaintEvent* e)
 {
     if (!Fenetre)
         return;
     Fenetre->FormPaint();
     QPainter p(this);
-    p.drawImage(0, 0, Fenetre->Image());
+    Fenetre->MontrerImage(p, e->rect());
 }
 
 void TSurfacePlateau::resizeEvent(QResizeEvent*)

@@ -1,8 +1,10 @@
 #!/usr/bin/env python3
 """Draws the program's icon: a blue board with yellow and red discs.
 
-Writes the SVG, the PNGs at the sizes the desktop looks for and the ICO
-that the Windows executable carries, all from one geometry, so they match.
+Writes the SVG, the PNGs at the sizes the desktop looks for, the ICO that
+the Windows executable carries and the raw pixels of the window's icon
+(RGBA rows, which the program takes as they are instead of decoding PNGs
+at every start), all from one geometry, so they match.
 Run it from anywhere; the files land beside it.  Standard library only.
 """
 import os
@@ -20,6 +22,7 @@ PAS_X = (PLATEAU[2] - PLATEAU[0]) / COLONNES
 PAS_Y = (PLATEAU[3] - PLATEAU[1]) / LIGNES
 RAYON = 13.5
 BORD = 3.0                       # darker ring of a disc
+TAILLES_FENETRE = (16, 32, 48)   # the window's icon
 
 BLEU = (31, 79, 216)
 BLEU_BORD = (18, 50, 150)
@@ -167,7 +170,11 @@ def main():
         f.write(svg())
     pngs = []
     for taille in (16, 32, 48, 256):
-        donnees = png(image(taille))
+        rangees = image(taille)
+        if taille in TAILLES_FENETRE:
+            with open(os.path.join(ICI, f"{NOM}-{taille}.rgba"), "wb") as f:
+                f.write(b"".join(rangees))
+        donnees = png(rangees)
         pngs.append((taille, donnees))
         with open(os.path.join(ICI, f"{NOM}-{taille}.png"), "wb") as f:
             f.write(donnees)

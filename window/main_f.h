@@ -135,7 +135,7 @@ private:
     void AbandonnerColonneSurvolee();
     void PreparerImage();
     void Centrer();
-    void CopierCase(const QImage& vue, int x0, int y0);
+    void CopierCase(const QImage& vue, int x0, int y0, QPoint phase);
     QRect ZoneDessinee() const;
     QRect BoiteNumero(int n, const QFontMetrics& mesure, QRect* encre = nullptr) const;
     void AjusterCadre();

@@ -274,10 +274,10 @@ void TFormMain::DessinerCase(quint8 c, quint8 r)
         const qreal ratio = ImagePlateau.devicePixelRatio();
         const int entier = int(ratio);
         if (T > 2 && entier == ratio)
-            toile->drawImage(QPoint(x0 + 1, y0 + 1), ImageCase(T, entier, QPoint(), plateau, fond, remplissage),
-                             QRect(entier, entier, (T - 2) * entier, (T - 2) * entier));
+            CopierCase(ImageCase(T, entier, QPoint(), plateau, fond, remplissage), x0, y0, QPoint());
         else if (T >= 20 && PasEntier(ratio) == 2)
-            CopierCase(ImageCase(T, ratio, QPoint(x0 & 1, y0 & 1), plateau, fond, remplissage), x0, y0);
+            CopierCase(ImageCase(T, ratio, QPoint(x0 & 1, y0 & 1), plateau, fond, remplissage), x0, y0,
+                       QPoint(x0 & 1, y0 & 1));
         else
             PeindreCase(*toile, x0, y0, T, plateau, fond, remplissage);
     }
@@ -288,11 +288,11 @@ void TFormMain::DessinerCase(quint8 c, quint8 r)
 // The fill of a cell's inside (its disc lies within) from a look drawn at
 // the cell's offset from whole device pixels, copied pixel for pixel: the
 // fill's edges round in device pixels exactly as they would over the kept
-// image, whole pixels away.
-void TFormMain::CopierCase(const QImage& vue, int x0, int y0)
+// image, whole pixels away.  A painter would scale the look by 1 at a high
+// density, which costs several times the copy.
+void TFormMain::CopierCase(const QImage& vue, int x0, int y0, QPoint phase)
 {
     const qreal ratio = ImagePlateau.devicePixelRatio();
-    const QPoint phase(x0 & 1, y0 & 1);
     const int T = TailleCase;
     const QRect source(QPoint(qRound((phase.x() + 1) * ratio), qRound((phase.y() + 1) * ratio)),
                        QPoint(qRound((phase.x() + T - 1) * ratio) - 1, qRound((phase.y() + T - 1) * ratio) - 1));

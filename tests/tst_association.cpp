@@ -2,7 +2,7 @@
 #include "window/association_registre.h"
 #include "model/chemin_brut.h"
 #include "pion_a_la_main.h"
-#include "noeuds_speciaux.h"
+#include "fichiers_non_reguliers.h"
 
 #include <QDateTime>
 #include <QDirIterator>

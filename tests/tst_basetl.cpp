@@ -1,6 +1,6 @@
 #include "limite_taille_fichier.h"
 #include "model/basetl.h"
-#include "noeuds_speciaux.h"
+#include "fichiers_non_reguliers.h"
 
 #include <QDir>
 #include <QDirIterator>

@@ -20,7 +20,7 @@
 
 #ifdef Q_OS_LINUX
 #include "limite_taille_fichier.h"
-#include "noeuds_speciaux.h"
+#include "fichiers_non_reguliers.h"
 #endif
 
 namespace {

@@ -9,7 +9,7 @@
 #include "bureau_isole.h"
 #include "faux_interactions.h"
 #include "fuzz/verificateurs.h"
-#include "noeuds_speciaux.h"
+#include "fichiers_non_reguliers.h"
 #include "pion_a_la_main.h"
 
 #include "settings/couleurs_f.h"

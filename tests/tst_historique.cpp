@@ -4,7 +4,7 @@
 #include "bureau_isole.h"
 #include "faux_interactions.h"
 #include "model/chemin_brut.h"
-#include "noeuds_speciaux.h"
+#include "fichiers_non_reguliers.h"
 #include "pion_a_la_main.h"
 
 #include "window/dialogue_fichier.h"

@@ -68,14 +68,17 @@ int main(int argc, char* argv[])
     QTemporaryDir dossier;
     if (!dossier.isValid())
         return 1;
-    const QString usuel = dossier.filePath(QStringLiteral("usuel/VTL.ini"));
-    const QString unMo = dossier.filePath(QStringLiteral("1mo/VTL.ini"));
-    const QString centMo = dossier.filePath(QStringLiteral("100mo/VTL.ini"));
-    const QString centMoSection = dossier.filePath(QStringLiteral("100mo-section/VTL.ini"));
-    const QString centMoEcrit = dossier.filePath(QStringLiteral("100mo-ecrit/VTL.ini"));
-    const QString change = dossier.filePath(QStringLiteral("change/VTL.ini"));
-    for (const char* d : {"usuel", "1mo", "100mo", "100mo-section", "100mo-ecrit", "change"})
-        QDir(dossier.path()).mkdir(QString::fromLatin1(d));
+    // Each case's VTL.ini in a folder of its own.
+    const auto ini = [&dossier](const char* nom) {
+        QDir(dossier.path()).mkdir(QString::fromLatin1(nom));
+        return dossier.filePath(QString::fromLatin1(nom) + QStringLiteral("/VTL.ini"));
+    };
+    const QString usuel = ini("usuel");
+    const QString unMo = ini("1mo");
+    const QString centMo = ini("100mo");
+    const QString centMoSection = ini("100mo-section");
+    const QString centMoEcrit = ini("100mo-ecrit");
+    const QString change = ini("change");
     constexpr qsizetype Mo = 1 << 20;
     // 100 MB of empty lines, then the section: the case that once took 26 s and 4.8 GB.
     if (!Ecrire(usuel, Couleurs) || !Ecrire(unMo, SectionPuisLignes(Mo)) || !Ecrire(change, SectionPuisLignes(Mo))

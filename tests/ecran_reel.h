@@ -4,6 +4,7 @@
 #pragma once
 
 #include "model/basetl.h"
+#include "pion_a_la_main.h"
 #include "window/tabcouleurs.h"
 
 #include <QDir>
@@ -173,17 +174,7 @@ struct TPartieAttendue
 {
     TTetralune t;
 
-    void Jouer(int colonne)
-    {
-        t.NouveauCoup();
-        int r = 1;
-        while (t.Case(colonne, r) != 0)
-            ++r;
-        const quint8 joueur = t.JoueurCourant();
-        t.Case(colonne, r) = joueur;
-        if (t.TesteAlignement(quint8(colonne), quint8(r)) != 0)
-            t.Gagnant = joueur;
-    }
+    void Jouer(int colonne) { PoserPion(t, colonne); }
     void Defaire() { --t.NumCoup; }
     void Refaire() { ++t.NumCoup; }
 };

@@ -3,7 +3,7 @@
 // win, and the events that announce each change.
 
 #include "bureau_isole.h"
-#include "faux_interactions.h"
+#include "fenetre_montree.h"
 #include "pion_a_la_main.h"
 
 #include "settings/couleurs_f.h"
@@ -83,8 +83,9 @@ class TestAccessibilite : public QObject
     Q_OBJECT
 
     QTemporaryDir dossier;
-    std::unique_ptr<TFauxInteractions> faux;
-    std::unique_ptr<TFormMain> w;
+    std::unique_ptr<TFenetreMontree> m;
+    TFauxInteractions* faux = nullptr;
+    TFormMain* w = nullptr;
     QString fichierPartie;
 
     QAccessibleInterface* Plateau() const { return QAccessible::queryAccessibleInterface(w->Surface()); }
@@ -148,17 +149,18 @@ private slots:
 
     void init()
     {
-        faux = std::make_unique<TFauxInteractions>();
-        w = std::make_unique<TFormMain>();
-        w->show();
-        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        m = std::make_unique<TFenetreMontree>();
+        faux = &m->faux;
+        w = &m->fenetre;
+        QVERIFY(QTest::qWaitForWindowExposed(w));
         Evenements.clear();
     }
 
     void cleanup()
     {
-        w.reset();
-        faux.reset();
+        m.reset();
+        w = nullptr;
+        faux = nullptr;
     }
 
     void sansPartie()
@@ -350,12 +352,12 @@ private slots:
     void focus()
     {
         w->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        QVERIFY(QTest::qWaitForWindowActive(w));
         QCOMPARE(QApplication::focusWidget(), w->Surface());
         QVERIFY(Plateau()->state().focusable);
         QVERIFY(Plateau()->state().focused);
         // Back on the board once the colour dialog is closed.
-        auto* dialogue = new TFormCouleurs(w.get(), dossier.filePath("VTL.ini"));
+        auto* dialogue = new TFormCouleurs(w, dossier.filePath("VTL.ini"));
         bool actif = false;
         QTimer::singleShot(0, dialogue, [dialogue, &actif] {
             actif = QTest::qWaitFor([dialogue] { return dialogue->isActiveWindow(); }, 5000);
@@ -368,7 +370,7 @@ private slots:
 
     void dialogueCouleurs()
     {
-        auto* dialogue = new TFormCouleurs(w.get(), dossier.filePath("VTL.ini"));
+        auto* dialogue = new TFormCouleurs(w, dossier.filePath("VTL.ini"));
         const auto nom = [dialogue](const char* objet) {
             return QAccessible::queryAccessibleInterface(dialogue->findChild<QWidget*>(QLatin1String(objet)))
                 ->text(QAccessible::Name);

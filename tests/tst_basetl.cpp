@@ -488,13 +488,14 @@ private slots:
         const QString chemin = Chemin("tube");
         QVERIFY(CreerNoeud(chemin, TNoeud::Fifo));
         QVERIFY(QFile::link(chemin, Chemin("lien.vtl")));
+        const QByteArray empreinte = EmpreinteNoeud(chemin);
         TGardeFifo garde(chemin);
         TTetralune p;
         QVERIFY(!p.Charger(Chemin("lien.vtl")));
         QVERIFY(!p.Sauvegarder(Chemin("lien.vtl")));
         QVERIFY(!garde.Declenchee());
         QVERIFY(QFileInfo(Chemin("lien.vtl")).isSymLink());
-        QVERIFY(!QFileInfo(chemin).isFile());
+        QCOMPARE(EmpreinteNoeud(chemin), empreinte);
     }
 
     void fichierAbsent()

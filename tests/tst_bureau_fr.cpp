@@ -4,7 +4,7 @@
 // start folder.
 
 #include "bureau_isole.h"
-#include "faux_interactions.h"
+#include "fenetre_montree.h"
 
 #include "window/dialogue_fichier.h"
 #include "window/francais.h"
@@ -142,9 +142,8 @@ private slots:
     // The menu bar, the drop-down and right-click menus, the status bar.
     void policeDeLaFenetre()
     {
-        TFauxInteractions faux;
-        TFormMain f;
-        f.show();
+        TFenetreMontree m;
+        TFormMain& f = m.fenetre;
         QVERIFY(QTest::qWaitForWindowExposed(&f));
         QCOMPARE(AutresPolices(*f.menuBar()), QStringList());
         QCOMPARE(AutresPolices(*f.StatusBar), QStringList());

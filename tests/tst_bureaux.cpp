@@ -298,8 +298,7 @@ private slots:
         });
 
         // Outer size and minimum in screen pixels.
-        const auto autour = [](const QRect& client, const QMargins& m) { return client.marginsAdded(m); };
-        const QRect exterieur = autour(f.cadre, cadre);
+        const QRect exterieur = f.cadre.marginsAdded(cadre);
         // Qt sizes the client in whole logical pixels: where the frame's
         // device pixels leave no exact client, the nearest one, a pixel off.
         const int jeu = int(std::ceil(echelle)) - 1;
@@ -342,13 +341,12 @@ private slots:
         for (int bord = 0; bord <= NbColonnes; ++bord) {
             const int e = int(std::ceil((g.G + bord * g.T) * echelle)); // first screen pixel right of the edge
             for (const auto& [px, colonne] : {std::pair{e - 1, bord}, std::pair{e, bord + 1}}) {
+                Cliquer(f, QPoint(px, y));
                 if (colonne < 1 || colonne > NbColonnes) {
                     // Outside the board: nothing falls; the key 4 then shows it.
-                    Cliquer(f, QPoint(px, y));
                     x.Touche(f, QStringLiteral("4"));
                     attendue.Jouer(4);
                 } else {
-                    Cliquer(f, QPoint(px, y));
                     attendue.Jouer(colonne);
                 }
                 QVERIFY2(AttendreEcran(f, g, attendue.t, ecart),

@@ -7,7 +7,6 @@
 
 #include "ecran_reel.h"
 
-#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 

@@ -8,13 +8,10 @@
 #include "window/tabcouleurs.h"
 #include "window/taille_exterieure.h"
 
-#include <QMenuBar>
 #include <QMouseEvent>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QWindow>
 
-#include <cmath>
 
 namespace {
 

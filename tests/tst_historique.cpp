@@ -426,16 +426,17 @@ private slots:
         QTest::addColumn<int>("taille");  // bytes written, -1: no file
         QTest::addColumn<int>("position"); // a byte replaced, -1: none
         QTest::addColumn<int>("valeur");
-        QTest::newRow("missing") << -1 << -1 << 0;
-        QTest::newRow("1,821 bytes") << 1821 << -1 << 0;
-        QTest::newRow("NumCoup 43") << 1822 << 4 << 43;
-        QTest::newRow("NumCoupMax 43") << 1822 << 5 << 43;
-        QTest::newRow("Gagnant 3") << 1822 << 15 << 3;
-        QTest::newRow("a cell at 3") << 1822 << 16 + 42 * 2 + 6 * 3 << 3;
-        // Special files, -2 - the kind of node: never waited on, never loaded.
-        QTest::newRow("a FIFO with no writer") << -2 - int(TNoeud::Fifo) << -1 << 0;
-        QTest::newRow("a device") << -2 - int(TNoeud::Peripherique) << -1 << 0;
-        QTest::newRow("a socket") << -2 - int(TNoeud::Socket) << -1 << 0;
+        QTest::addColumn<int>("noeud");    // a TNoeud in the file's place, -1: none
+        QTest::newRow("missing") << -1 << -1 << 0 << -1;
+        QTest::newRow("1,821 bytes") << 1821 << -1 << 0 << -1;
+        QTest::newRow("NumCoup 43") << 1822 << 4 << 43 << -1;
+        QTest::newRow("NumCoupMax 43") << 1822 << 5 << 43 << -1;
+        QTest::newRow("Gagnant 3") << 1822 << 15 << 3 << -1;
+        QTest::newRow("a cell at 3") << 1822 << 16 + 42 * 2 + 6 * 3 << 3 << -1;
+        // Files that are not regular: never waited on, never loaded.
+        QTest::newRow("a FIFO with no writer") << -1 << -1 << 0 << int(TNoeud::Fifo);
+        QTest::newRow("a device") << -1 << -1 << 0 << int(TNoeud::Peripherique);
+        QTest::newRow("a socket") << -1 << -1 << 0 << int(TNoeud::Socket);
     }
 
     void ouvrirEchoue()
@@ -443,13 +444,14 @@ private slots:
         QFETCH(int, taille);
         QFETCH(int, position);
         QFETCH(int, valeur);
+        QFETCH(int, noeud);
         const QString chemin = Chemin(QStringLiteral("mauvaise.vtl"));
         if (taille >= 0) {
             QByteArray octets = JoueALaMain({1, 2}).VersOctets();
             if (position >= 0)
                 octets[position] = char(valeur);
             Ecrire(chemin, octets.left(taille));
-        } else if (taille < -1 && !CreerNoeud(chemin, TNoeud(-2 - taille))) {
+        } else if (noeud >= 0 && !CreerNoeud(chemin, TNoeud(noeud))) {
             QSKIP("cannot make this node here (a device needs root)");
         }
         const QByteArray empreinte = EmpreinteNoeud(chemin);
@@ -477,7 +479,7 @@ private slots:
         for (QAction* a : eteintes)
             QVERIFY(!a->isEnabled());
         QCOMPARE(Pixel(f, 1, 1), Fond);
-        QCOMPARE(taille == -1, !QFileInfo::exists(chemin)); // opening creates nothing
+        QCOMPARE(taille == -1 && noeud < 0, !QFileInfo::exists(chemin)); // opening creates nothing
 
         // Without a game, Redo, Save and Save As leave it alone.
         QVERIFY(f.MenuItemRefaire->isEnabled());

@@ -101,7 +101,8 @@ public:
     void FormCreate();
     void FormDestroy();
     void FormCloseQuery(bool& canClose);
-    void FormPaint();
+    // Paints the client area's part zone, with the painter of the paint event.
+    void FormPaint(QPainter& p, const QRect& zone);
     void FormResize();
     void FormMouseMove(int x, int y);
     void FormClick();
@@ -133,9 +134,24 @@ private:
     void DefinirTexteStatut(const QString& texte);
     void DefinirCurseur(Qt::CursorShape curseur);
     void AbandonnerColonneSurvolee();
+    // Where the kept image lies: its part of the client area (in client
+    // pixels) and its size in device pixels.
+    struct PlaceImage
+    {
+        QRect zone;
+        QSize client;
+        qreal ratio = 1;
+        QSize pixels;
+    };
+    PlaceImage Place() const;
     void PreparerImage();
+    void RattraperImage();
+    void TracerPlateau();
+    bool PeindreDirectement(QPainter& p, const QRect& zone);
+    static QRect RectangleImage(QPoint origine, QSize pixels, qreal ratio);
+    void RemplirAutour(QPainter& p, const QRect& zone, const QRect& image) const;
     void Centrer();
-    void CopierCase(const QImage& vue, int x0, int y0, QPoint phase);
+    void CopierCase(const Toile& toile, const QImage& vue, int x0, int y0, QPoint phase);
     QRect ZoneDessinee() const;
     QRect BoiteNumero(int n, const QFontMetrics& mesure, QRect* encre = nullptr) const;
     void AjusterCadre();
@@ -154,7 +170,11 @@ private:
     QSize ClientImage;
     QColor CouleurImage = Qt::black;
     mutable QImage ImageEntiere;
-    QPainter* PeintreCourant = nullptr;
+    // Until the first paint the picture waits to be drawn where it is first
+    // needed: the kept image then lags behind it.
+    bool PeintureFaite = false;
+    bool ImageEnRetard = false;
+    Toile* ToileCourante = nullptr;
     quint32 Couleur = 0x000000;
     QStringList Arguments;
     // The registration, started as the window is being built.

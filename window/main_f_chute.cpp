@@ -12,6 +12,8 @@ void TFormMain::LacherPion(quint8 colonne)
     // The enabled states can be stale (after undo or redo): check the grid shown.
     if (!Partie || !Partie->ColonneJouable(colonne))
         return;
+    // What follows draws cell by cell over the picture as it shows now.
+    RattraperImage();
     ColonneChute = colonne;
     LigneChute = NbLignes;
     Partie->NouveauCoup();
@@ -22,6 +24,7 @@ void TFormMain::LacherPion(quint8 colonne)
 
 void TFormMain::TimerChuteTimer()
 {
+    RattraperImage();
     if (!Partie || !TTetralune::DansGrille(ColonneChute, LigneChute) || Partie->Gagnant != 0) {
         TimerChute->stop();
         return;
@@ -65,6 +68,7 @@ void TFormMain::DebuterClignotement()
 
 void TFormMain::TimerAlignementTimer()
 {
+    RattraperImage();
     if (!Partie || Partie->Gagnant == 0 || Partie->Direction < 1 || Partie->Direction > 4) {
         TimerAlignement->stop();
         return;

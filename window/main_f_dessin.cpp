@@ -4,39 +4,61 @@
 #include "window/surface_plateau.h"
 #include "window/tabcouleurs.h"
 
+#include <QPaintEngine>
 #include <QPainter>
 #include <QRegion>
 
 #include <cmath>
 #include <cstring>
 #include <optional>
+#include <utility>
 #include <vector>
 
-// Every drawing operation paints into the kept image; nested calls share
-// the painter of the outermost one.
+// Every drawing operation paints into a canvas: the kept image, or for the
+// first paint the window's own pixels laid out as the kept image would be.
+// Nested calls share the canvas of the outermost one.
 class TFormMain::Toile
 {
 public:
+    // The kept image, brought up to the picture first when it lags behind.
     explicit Toile(TFormMain& f) : fenetre(f)
     {
-        if (!fenetre.PeintreCourant) {
-            propre.emplace(&fenetre.ImagePlateau);
-            // The kept image starts at the corner of the board's part.
-            propre->translate(-fenetre.OrigineImage);
-            fenetre.PeintreCourant = &*propre;
-        }
+        if (fenetre.ToileCourante)
+            return;
+        const bool enRetard = std::exchange(fenetre.ImageEnRetard, false);
+        if (enRetard)
+            fenetre.PreparerImage();
+        Commencer(fenetre.ImagePlateau, fenetre.OrigineImage);
+        if (enRetard)
+            fenetre.TracerPlateau();
     }
+    // Another canvas, whose corner is at origine in client pixels.
+    Toile(TFormMain& f, QImage& cible, QPoint origine) : fenetre(f) { Commencer(cible, origine); }
     ~Toile()
     {
-        if (propre)
-            fenetre.PeintreCourant = nullptr;
+        if (peintre)
+            fenetre.ToileCourante = nullptr;
     }
-    QPainter& operator*() const { return *fenetre.PeintreCourant; }
-    QPainter* operator->() const { return fenetre.PeintreCourant; }
+    QPainter& operator*() const { return *courante().peintre; }
+    QPainter* operator->() const { return &*courante().peintre; }
+    QImage& Image() const { return *courante().image; }
+    QPoint Origine() const { return courante().origine; }
 
 private:
+    void Commencer(QImage& cible, QPoint coin)
+    {
+        image = &cible;
+        origine = coin;
+        peintre.emplace(&cible);
+        peintre->translate(-coin);
+        fenetre.ToileCourante = this;
+    }
+    const Toile& courante() const { return peintre ? *this : *fenetre.ToileCourante; }
+
     TFormMain& fenetre;
-    std::optional<QPainter> propre;
+    QImage* image = nullptr;
+    QPoint origine;
+    mutable std::optional<QPainter> peintre;
 };
 
 namespace {
@@ -160,35 +182,48 @@ QRect TFormMain::ZoneDessinee() const
 // The kept image follows the client size, the board and the screen's pixel
 // density.  Its corner lies on whole device pixels, so what is drawn there
 // is the same picture as over the whole client area.
-void TFormMain::PreparerImage()
+TFormMain::PlaceImage TFormMain::Place() const
 {
-    const QSize client = TailleClient().expandedTo(QSize(1, 1));
-    const qreal ratio = SurfacePlateau->devicePixelRatioF();
-    QRect zone = ZoneDessinee() & QRect(QPoint(), client);
+    PlaceImage place;
+    place.client = TailleClient().expandedTo(QSize(1, 1));
+    place.ratio = SurfacePlateau->devicePixelRatioF();
+    const qreal ratio = place.ratio;
+    QRect zone = ZoneDessinee() & QRect(QPoint(), place.client);
     const int pas = PasEntier(ratio);
     if (pas == 0)
-        zone = QRect(QPoint(), client);
+        zone = QRect(QPoint(), place.client);
     else if (zone.isEmpty())
         zone = QRect(0, 0, pas, pas);
     else
         zone.setTopLeft(QPoint(zone.left() / pas * pas, zone.top() / pas * pas));
-    if (zone == ZoneImage && client == ClientImage && ratio == ImagePlateau.devicePixelRatio())
-        return;
     // In device pixels, cut where the whole client area's image would end.
-    const QSize plein = client * ratio;
+    const QSize plein = place.client * ratio;
     const QPoint coin(qRound(zone.left() * ratio), qRound(zone.top() * ratio));
     const int droite = qMin(plein.width(), int(std::ceil((zone.right() + 1) * ratio)));
     const int bas = qMin(plein.height(), int(std::ceil((zone.bottom() + 1) * ratio)));
-    ZoneImage = zone;
-    ClientImage = client;
-    OrigineImage = zone.topLeft();
-    ImagePlateau = QImage(droite - coin.x(), bas - coin.y(), QImage::Format_RGB32);
-    ImagePlateau.setDevicePixelRatio(ratio);
+    place.zone = zone;
+    place.pixels = QSize(droite - coin.x(), bas - coin.y());
+    return place;
+}
+
+void TFormMain::PreparerImage()
+{
+    const PlaceImage place = Place();
+    if (place.zone == ZoneImage && place.client == ClientImage && place.ratio == ImagePlateau.devicePixelRatio())
+        return;
+    ZoneImage = place.zone;
+    ClientImage = place.client;
+    OrigineImage = place.zone.topLeft();
+    ImagePlateau = QImage(place.pixels, QImage::Format_RGB32);
+    ImagePlateau.setDevicePixelRatio(place.ratio);
     // DessinerPlateau fills it whole right after.
 }
 
 const QImage& TFormMain::Image() const
 {
+    // Only when the picture is drawn changes: it is the same.
+    if (ImageEnRetard)
+        const_cast<TFormMain*>(this)->RattraperImage();
     const qreal ratio = ImagePlateau.devicePixelRatio();
     const QSize plein = ClientImage * ratio;
     if (OrigineImage.isNull() && ImagePlateau.size() == plein)
@@ -205,21 +240,85 @@ const QImage& TFormMain::Image() const
     return ImageEntiere;
 }
 
-void TFormMain::MontrerImage(QPainter& p, const QRect& zone) const
+// Before the game changes under a picture that the kept image lags behind,
+// and before anything is drawn over it.
+void TFormMain::RattraperImage()
 {
-    // The board's part covers its whole client pixels, and at most one
-    // more partial device pixel, which it paints over the fill.
-    const qreal ratio = ImagePlateau.devicePixelRatio();
-    const QRect image(OrigineImage, QSize(int(ImagePlateau.width() / ratio), int(ImagePlateau.height() / ratio)));
+    if (ImageEnRetard)
+        Toile toile(*this);
+}
+
+// The board's part covers its whole client pixels, and at most one more
+// partial device pixel, which it paints over the fill.
+QRect TFormMain::RectangleImage(QPoint origine, QSize pixels, qreal ratio)
+{
+    return QRect(origine, QSize(int(pixels.width() / ratio), int(pixels.height() / ratio)));
+}
+
+void TFormMain::RemplirAutour(QPainter& p, const QRect& zone, const QRect& image) const
+{
     for (const QRect& r : QRegion(zone).subtracted(image))
         p.fillRect(r, CouleurImage);
+}
+
+void TFormMain::MontrerImage(QPainter& p, const QRect& zone) const
+{
+    const QRect image = RectangleImage(OrigineImage, ImagePlateau.size(), ImagePlateau.devicePixelRatio());
+    RemplirAutour(p, zone, image);
     if (zone.intersects(image.adjusted(0, 0, 1, 1)))
         p.drawImage(OrigineImage, ImagePlateau);
 }
 
-void TFormMain::FormPaint()
+void TFormMain::FormPaint(QPainter& p, const QRect& zone)
 {
-    // The kept image is always current: painting only shows it.
+    if (!ImageEnRetard || !PeindreDirectement(p, zone)) {
+        RattraperImage();
+        MontrerImage(p, zone);
+    }
+    PeintureFaite = true;
+}
+
+// Until something draws over it, the picture that the kept image lags
+// behind is drawn straight into the window's pixels, where and as the kept
+// image would be shown: the same pixels, without first filling an image the
+// size of the board and copying it.  Only into a plain image of the window
+// (the raster backing store), on whole device pixels, all of it within
+// what this paint may change; anything else shows the kept image.
+bool TFormMain::PeindreDirectement(QPainter& p, const QRect& zone)
+{
+    QPaintEngine* moteur = p.paintEngine();
+    QPaintDevice* appareil = moteur ? moteur->paintDevice() : nullptr;
+    if (!appareil || appareil->devType() != QInternal::Image)
+        return false;
+    QImage& fenetre = *static_cast<QImage*>(appareil);
+    // Opaque pixels are the same in both formats; the picture's first step
+    // fills all of it.
+    if ((fenetre.format() != QImage::Format_RGB32 && fenetre.format() != QImage::Format_ARGB32_Premultiplied)
+        || !fenetre.isDetached())
+        return false;
+    const PlaceImage place = Place();
+    const QTransform t = p.deviceTransform();
+    if (t.type() > QTransform::TxScale || t.m11() != place.ratio || t.m22() != place.ratio)
+        return false;
+    const QPointF coinExact = t.map(QPointF(place.zone.topLeft()));
+    const QPoint coin = coinExact.toPoint();
+    if (QPointF(coin) != coinExact)
+        return false;
+    const QRect pixels(coin, place.pixels);
+    const QRegion permis = moteur->systemClip();
+    if (!fenetre.rect().contains(pixels) || permis.isEmpty() || !QRegion(pixels).subtracted(permis).isEmpty())
+        return false;
+
+    CouleurImage = VersQColor(Couleur);
+    RemplirAutour(p, zone, RectangleImage(place.zone.topLeft(), place.pixels, place.ratio));
+    QImage vue(fenetre.bits() + qsizetype(coin.y()) * fenetre.bytesPerLine() + qsizetype(coin.x()) * 4,
+               pixels.width(), pixels.height(), fenetre.bytesPerLine(), QImage::Format_RGB32);
+    vue.setDevicePixelRatio(place.ratio);
+    {
+        Toile toile(*this, vue, place.zone.topLeft());
+        TracerPlateau();
+    }
+    return true;
 }
 
 void TFormMain::FormResize()
@@ -230,27 +329,42 @@ void TFormMain::FormResize()
 
 void TFormMain::DessinerPlateau()
 {
+    // Before the first paint nothing shows yet: the picture is drawn there,
+    // or into the kept image as soon as something draws over it.
+    if (!PeintureFaite && !ToileCourante) {
+        ImageEnRetard = true;
+        SurfacePlateau->update();
+        return;
+    }
+    ImageEnRetard = false;
     PreparerImage();
     {
         Toile toile(*this);
-        const QSize client = TailleClient();
-        CouleurImage = VersQColor(Couleur);
-        toile->fillRect(QRect(0, 0, client.width(), client.height()), CouleurImage);
-        if (Partie) {
-            DessinerNumeros();
-            // Lines are drawn as one-pixel rectangles: start point in, end point out.
-            const QColor plateau = VersQColor(TabCouleurs[0]);
-            for (int i = 0; i <= 7; ++i) {
-                toile->fillRect(GauchePlateau + i * TailleCase, HautPlateau, 1, HauteurPlateau, plateau);
-                if (i <= 6)
-                    toile->fillRect(GauchePlateau, HautPlateau + i * TailleCase, LargeurPlateau, 1, plateau);
-            }
-            for (int c = 1; c <= NbColonnes; ++c)
-                for (int r = 1; r <= NbLignes; ++r)
-                    DessinerCase(quint8(c), quint8(r));
-        }
+        TracerPlateau();
     }
     SurfacePlateau->update();
+}
+
+// The whole picture onto the current canvas.
+void TFormMain::TracerPlateau()
+{
+    Toile toile(*this);
+    const QSize client = TailleClient();
+    CouleurImage = VersQColor(Couleur);
+    toile->fillRect(QRect(0, 0, client.width(), client.height()), CouleurImage);
+    if (!Partie)
+        return;
+    DessinerNumeros();
+    // Lines are drawn as one-pixel rectangles: start point in, end point out.
+    const QColor plateau = VersQColor(TabCouleurs[0]);
+    for (int i = 0; i <= 7; ++i) {
+        toile->fillRect(GauchePlateau + i * TailleCase, HautPlateau, 1, HauteurPlateau, plateau);
+        if (i <= 6)
+            toile->fillRect(GauchePlateau, HautPlateau + i * TailleCase, LargeurPlateau, 1, plateau);
+    }
+    for (int c = 1; c <= NbColonnes; ++c)
+        for (int r = 1; r <= NbLignes; ++r)
+            DessinerCase(quint8(c), quint8(r));
 }
 
 void TFormMain::DessinerCase(quint8 c, quint8 r)
@@ -271,39 +385,42 @@ void TFormMain::DessinerCase(quint8 c, quint8 r)
         // A copy is the same picture only where cells lie on whole device
         // pixels, or where a cell's device pixels are those of the look drawn
         // with the same offset; its disc must then keep inside its fill.
-        const qreal ratio = ImagePlateau.devicePixelRatio();
+        const qreal ratio = toile.Image().devicePixelRatio();
         const int entier = int(ratio);
         if (T > 2 && entier == ratio)
-            CopierCase(ImageCase(T, entier, QPoint(), plateau, fond, remplissage), x0, y0, QPoint());
+            CopierCase(toile, ImageCase(T, entier, QPoint(), plateau, fond, remplissage), x0, y0, QPoint());
         else if (T >= 20 && PasEntier(ratio) == 2)
-            CopierCase(ImageCase(T, ratio, QPoint(x0 & 1, y0 & 1), plateau, fond, remplissage), x0, y0,
+            CopierCase(toile, ImageCase(T, ratio, QPoint(x0 & 1, y0 & 1), plateau, fond, remplissage), x0, y0,
                        QPoint(x0 & 1, y0 & 1));
         else
             PeindreCase(*toile, x0, y0, T, plateau, fond, remplissage);
     }
-    if (!PeintreCourant)
+    if (!ToileCourante)
         SurfacePlateau->update(QRect(x0, y0, T, T));
 }
 
 // The fill of a cell's inside (its disc lies within) from a look drawn at
 // the cell's offset from whole device pixels, copied pixel for pixel: the
-// fill's edges round in device pixels exactly as they would over the kept
-// image, whole pixels away.  A painter would scale the look by 1 at a high
+// fill's edges round in device pixels exactly as they would over the
+// canvas, whole pixels away.  A painter would scale the look by 1 at a high
 // density, which costs several times the copy.
-void TFormMain::CopierCase(const QImage& vue, int x0, int y0, QPoint phase)
+void TFormMain::CopierCase(const Toile& toile, const QImage& vue, int x0, int y0, QPoint phase)
 {
-    const qreal ratio = ImagePlateau.devicePixelRatio();
+    QImage& image = toile.Image();
+    const QPoint origine = toile.Origine();
+    const qreal ratio = image.devicePixelRatio();
     const int T = TailleCase;
     const QRect source(QPoint(qRound((phase.x() + 1) * ratio), qRound((phase.y() + 1) * ratio)),
                        QPoint(qRound((phase.x() + T - 1) * ratio) - 1, qRound((phase.y() + T - 1) * ratio) - 1));
-    // Whole device pixels from the look's corner to the cell's in the image.
-    const QPoint decalage(qRound((x0 - phase.x() - OrigineImage.x()) * ratio),
-                          qRound((y0 - phase.y() - OrigineImage.y()) * ratio));
-    const QRect cible = source.translated(decalage) & ImagePlateau.rect();
+    // Whole device pixels from the look's corner to the cell's in the canvas.
+    const QPoint decalage(qRound((x0 - phase.x() - origine.x()) * ratio), qRound((y0 - phase.y() - origine.y()) * ratio));
+    const QRect cible = source.translated(decalage) & image.rect();
     if (cible.isEmpty())
         return;
+    uchar* const pixels = image.bits();
+    const qsizetype ligne = image.bytesPerLine();
     for (int y = cible.top(); y <= cible.bottom(); ++y)
-        std::memcpy(ImagePlateau.scanLine(y) + cible.left() * 4,
+        std::memcpy(pixels + y * ligne + cible.left() * 4,
                     vue.constScanLine(y - decalage.y()) + (cible.left() - decalage.x()) * 4, size_t(cible.width()) * 4);
 }
 
@@ -327,6 +444,6 @@ void TFormMain::DessinerNumeros()
             zone |= boite;
         }
     }
-    if (!PeintreCourant)
+    if (!ToileCourante)
         SurfacePlateau->update(zone);
 }

@@ -11,7 +11,7 @@
 TSurfacePlateau::TSurfacePlateau(QWidget* parent) : QWidget(parent)
 {
     setMouseTracking(true);
-    // Everything is drawn from the kept image: no background fill first.
+    // The window paints all of it: no background fill first.
     setAttribute(Qt::WA_OpaquePaintEvent);
     // The column keys are played from here, and screen readers follow the
     // game on the focused board.
@@ -23,9 +23,8 @@ void TSurfacePlateau::paintEvent(QPaintEvent* e)
 {
     if (!Fenetre)
         return;
-    Fenetre->FormPaint();
     QPainter p(this);
-    Fenetre->MontrerImage(p, e->rect());
+    Fenetre->FormPaint(p, e->rect());
 }
 
 void TSurfacePlateau::resizeEvent(QResizeEvent*)

@@ -3,6 +3,7 @@
 #include "settings/couleurs_f.h"
 #include "window/application_vtl.h"
 #include "window/association.h"
+#include "window/configuration_polices.h"
 #include "window/ecran_absent.h"
 #include "window/francais.h"
 #include "window/main_f.h"
@@ -24,6 +25,7 @@ int main(int argc, char* argv[])
         return EXIT_FAILURE;
     }
 #endif
+    TConfigurationPolices polices; // read while Qt connects to the display
     std::optional<TGardeEcran> garde(std::in_place, argv[0]); // a display that does not answer
     TApplicationVTL application(argc, argv);
     garde.reset();
@@ -34,6 +36,7 @@ int main(int argc, char* argv[])
 
     // Standard buttons and dialogs in French ("Oui", "Non", ...), in the window's font.
     InstallerFrancais(application);
+    polices.Attendre();
     AppliquerPoliceProgramme();
 
     // The first argument after Qt's own options names a saved game, taken

@@ -373,6 +373,23 @@ private slots:
         QVERIFY(Lire(Donnees + QStringLiteral("/mime/application/x-vtl.xml")).contains("Partie de Tetralune"));
     }
 
+    void rafraichissementsRetenus()
+    {
+        // Two holds: the refreshes wait until both are released.
+        TRetenueRafraichissements fenetre;
+        TRetenueRafraichissements autre;
+        QVERIFY(AssocierTypeFichier(QStringLiteral("/opt/VTL")));
+        autre.Liberer();
+        QTest::qWait(300); // a refresh would have been started by now
+        QVERIFY(Rafraichissements().isEmpty());
+        fenetre.Liberer();
+        QTRY_COMPARE(Rafraichissements(), RafraichissementsDuPremier());
+        // Released once only.
+        fenetre.Liberer();
+        QVERIFY(AssocierTypeFichier(QStringLiteral("/opt/autre/VTL")));
+        QTRY_COMPARE(Rafraichissements().size(), 3);
+    }
+
     void secondDemarrageNeChangeRien()
     {
         const QString programme = QStringLiteral("/opt/Valdrec Tetralune/VTL");

@@ -18,5 +18,30 @@ inline constexpr char TypeMimePartie[] = "application/x-vtl";
 // the caller shows the box.
 bool AssocierTypeFichier(const QString& cheminProgramme);
 
+// While held (as often as released), the desktop database refreshes that a
+// registration starts wait: the window holds them until it has been
+// painted, so that the tools do not run beside its start-up.
+void RetenirRafraichissements();
+void LibererRafraichissements();
+
+// One hold, for as long as it lives or until Liberer.
+class TRetenueRafraichissements
+{
+public:
+    TRetenueRafraichissements() { RetenirRafraichissements(); }
+    ~TRetenueRafraichissements() { Liberer(); }
+    TRetenueRafraichissements(const TRetenueRafraichissements&) = delete;
+    TRetenueRafraichissements& operator=(const TRetenueRafraichissements&) = delete;
+    void Liberer()
+    {
+        if (Tenue)
+            LibererRafraichissements();
+        Tenue = false;
+    }
+
+private:
+    bool Tenue = true;
+};
+
 // The program's icon, as shipped inside it (for the windows' icon).
 QIcon IconeProgramme();

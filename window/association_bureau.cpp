@@ -15,6 +15,9 @@
 #include <QThreadPool>
 
 #include <algorithm>
+#include <functional>
+#include <mutex>
+#include <vector>
 
 #ifdef Q_OS_UNIX
 #include <spawn.h>
@@ -328,6 +331,20 @@ bool AssocierParDefaut(const QString& config, const QString& donnees)
     return EcrireSiDifferent(liste, AvecDefaut(contenu, type, Id().toLatin1() + ".desktop"), change);
 }
 
+// The refreshes held back, and how many holds there are.
+struct TRetenue
+{
+    std::mutex verrou;
+    int nombre = 0;
+    std::vector<std::function<void()>> enAttente;
+};
+
+TRetenue& Retenue()
+{
+    static TRetenue retenue;
+    return retenue;
+}
+
 // Started in the background, from a worker thread so that even starting the
 // tool costs the start-up nothing (the application waits for the pool's
 // work when it ends); when the tool is missing the desktop goes without it.
@@ -338,7 +355,7 @@ void Rafraichir(const QString& outil, const QString& dossier)
 {
     if (NomLisible(dossier) != dossier)
         return; // named through a descriptor of ours, which the tool would not have
-    QThreadPool::globalInstance()->start([outil, dossier] {
+    std::function<void()> travail = [outil, dossier] {
         const QString programme = QStandardPaths::findExecutable(outil);
         if (programme.isEmpty())
             return;
@@ -353,10 +370,40 @@ void Rafraichir(const QString& outil, const QString& dossier)
 #else
         QProcess::startDetached(programme, {dossier});
 #endif
-    });
+    };
+    TRetenue& retenue = Retenue();
+    {
+        const std::lock_guard<std::mutex> garde(retenue.verrou);
+        if (retenue.nombre > 0) {
+            retenue.enAttente.push_back(std::move(travail));
+            return;
+        }
+    }
+    QThreadPool::globalInstance()->start(std::move(travail));
 }
 
 } // namespace
+
+void RetenirRafraichissements()
+{
+    TRetenue& retenue = Retenue();
+    const std::lock_guard<std::mutex> garde(retenue.verrou);
+    ++retenue.nombre;
+}
+
+void LibererRafraichissements()
+{
+    std::vector<std::function<void()>> prets;
+    {
+        TRetenue& retenue = Retenue();
+        const std::lock_guard<std::mutex> garde(retenue.verrou);
+        if (retenue.nombre == 0 || --retenue.nombre > 0)
+            return;
+        prets.swap(retenue.enAttente);
+    }
+    for (std::function<void()>& travail : prets)
+        QThreadPool::globalInstance()->start(std::move(travail));
+}
 
 bool AssocierTypeFichierBureau(const QString& cheminProgramme)
 {

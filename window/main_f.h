@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/basetl.h"
+#include "window/association.h"
 
 #include <QImage>
 #include <QMainWindow>
@@ -177,7 +178,9 @@ private:
     Toile* ToileCourante = nullptr;
     quint32 Couleur = 0x000000;
     QStringList Arguments;
-    // The registration, started as the window is being built.
+    // The registration, started as the window is being built; the database
+    // refreshes it starts wait for the first paint.
+    TRetenueRafraichissements Rafraichissements;
     std::future<bool> Enregistrement;
     bool CadreAjuste = false;
 };

@@ -7,6 +7,7 @@
 #include <QPaintEngine>
 #include <QPainter>
 #include <QRegion>
+#include <QTimer>
 
 #include <cmath>
 #include <cstring>
@@ -275,6 +276,8 @@ void TFormMain::FormPaint(QPainter& p, const QRect& zone)
         RattraperImage();
         MontrerImage(p, zone);
     }
+    if (!PeintureFaite)
+        QTimer::singleShot(0, this, [this] { Rafraichissements.Liberer(); });
     PeintureFaite = true;
 }
 

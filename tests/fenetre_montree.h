@@ -15,7 +15,7 @@ struct TFenetreMontree
     TFauxInteractions faux;
     TFormMain fenetre;
 
-    TFenetreMontree()
+    explicit TFenetreMontree(const QStringList& arguments = {}) : fenetre(arguments)
     {
         fenetre.show();
         if (!QTest::qWaitForWindowExposed(&fenetre))

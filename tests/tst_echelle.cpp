@@ -4,11 +4,13 @@
 
 #include "bureau_isole.h"
 #include "fenetre_montree.h"
+#include "pion_a_la_main.h"
 
 #include "window/tabcouleurs.h"
 #include "window/taille_exterieure.h"
 
 #include <QMouseEvent>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -154,6 +156,34 @@ private slots:
             PointerSurPixel(f, 2 * (G + T), yFenetre);
             QCOMPARE(f.ColonneSurvolee, 2);
         }
+    }
+
+    // With a saved game on the command line the first paint draws the board
+    // straight into the window: the very pixels of the kept image, which is
+    // drawn only afterwards.
+    void premierePeintureCommeImage()
+    {
+        TTetralune t;
+        for (int c : {4, 4, 3, 5, 2, 2, 7})
+            PoserPion(t, c);
+        const QString nom = donnees.filePath(QStringLiteral("premiere.vtl"));
+        QVERIFY(t.Sauvegarder(nom));
+        m = std::make_unique<TFenetreMontree>(QStringList{nom});
+        TFormMain& f = m->fenetre;
+        const QImage ecran = f.screen()->grabWindow(f.winId()).toImage();
+        QVERIFY(!ecran.isNull());
+        const QImage& image = f.Image();
+        const qreal r = f.devicePixelRatioF();
+        const QPoint coin = (QPointF(f.Surface()->mapTo(&f, QPoint())) * r).toPoint();
+        const QSize surface = (QSizeF(f.Surface()->size()) * r).toSize().boundedTo(ecran.size() - QSize(coin.x(), coin.y()));
+        int ecarts = 0;
+        for (int y = 0; y < surface.height(); ++y)
+            for (int x = 0; x < surface.width(); ++x)
+                ecarts += (ecran.pixel(coin.x() + x, coin.y() + y) & 0xFFFFFF) != (image.pixel(x, y) & 0xFFFFFF);
+        QCOMPARE(ecarts, 0);
+        QVERIFY(image.pixelColor(qRound((f.GauchePlateau + 3 * f.TailleCase + f.TailleCase / 2) * r),
+                                 qRound((f.HautPlateau + 5 * f.TailleCase + f.TailleCase / 2) * r))
+                == VersQColor(TabCouleurs[1]));
     }
 
     // The board's top and bottom edges, by device rows of the window, in the

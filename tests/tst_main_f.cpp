@@ -3,6 +3,7 @@
 
 #include "bureau_isole.h"
 #include "faux_interactions.h"
+#include "pion_a_la_main.h"
 
 #include "window/dialogue_fichier.h"
 #include "window/main_f.h"
@@ -467,6 +468,28 @@ private slots:
         f.CommandeColonne(5)->trigger();
         QCOMPARE(f.ColonneChute, 4);
         QCOMPARE(Partie->NumCoup, 2);
+    }
+
+    // A disc played on a game opened at start-up, shown but not yet drawn
+    // over: during the fall the numbers keep the mover's colour.
+    void chuteApresLaPremierePeinture()
+    {
+        TTetralune t;
+        PoserPion(t, 1);
+        PoserPion(t, 2);
+        const QString nom = donnees.filePath(QStringLiteral("ouverte.vtl"));
+        QVERIFY(t.Sauvegarder(nom));
+        w = std::make_unique<TFormMain>(QStringList{nom});
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        TFormMain& f = *w;
+        f.CommandeColonne(4)->trigger();
+        f.TimerChuteTimer();
+        QCOMPARE(Partie->NumCoup, 3);
+        for (int n = 1; n <= 7; ++n) {
+            QVERIFY(PixelsTeintes(f.Image(), BandeNumero(f, n), Joueur1) > 0);
+            QCOMPARE(PixelsTeintes(f.Image(), BandeNumero(f, n), Joueur2), 0);
+        }
     }
 
     // With the timer running, an empty column lands on the sixth tick.

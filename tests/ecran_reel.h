@@ -17,7 +17,9 @@
 #include <QTest>
 
 #include <cmath>
+#include <memory>
 #include <utility>
+#include <vector>
 
 #ifdef Q_OS_LINUX
 #include <csignal>
@@ -255,6 +257,80 @@ bool Ecrire(const QString& chemin, const QByteArray& contenu)
     QFile f(chemin);
     return f.open(QIODevice::WriteOnly) && f.write(contenu) == contenu.size();
 }
+
+// A player's session with a home of its own: on X11, no desktop named, no
+// scaling and no XDG folders but those the test sets.
+QProcessEnvironment EnvironnementJoueur(const QString& maison)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* v : {"WAYLAND_DISPLAY", "XAUTHORITY", "XDG_CURRENT_DESKTOP", "XDG_SESSION_DESKTOP",
+                          "DESKTOP_SESSION", "KDE_FULL_SESSION", "GNOME_DESKTOP_SESSION_ID", "XDG_MENU_PREFIX",
+                          "XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "QT_QPA_PLATFORMTHEME",
+                          "QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS", "QT_AUTO_SCREEN_SCALE_FACTOR"})
+        env.remove(QString::fromLatin1(v));
+    QDir().mkpath(maison + QStringLiteral("/run"));
+    QFile::setPermissions(maison + QStringLiteral("/run"),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    env.insert(QStringLiteral("HOME"), maison);
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), maison + QStringLiteral("/run"));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    return env;
+}
+
+// The program's own copy in a folder of its own, with the test's colours;
+// empty when it could not be made.
+QString InstallerJeu(const QString& exe, const QString& dossier)
+{
+    QDir().mkpath(dossier);
+    const QString copie = QDir(dossier).filePath(QStringLiteral("VTL"));
+    if (!QFile::copy(exe, copie) || !Ecrire(QDir(dossier).filePath(QStringLiteral("VTL.ini")), IniTest))
+        return QString();
+    QFile::setPermissions(copie, QFile::permissions(exe));
+    return copie;
+}
+
+// The programs a scenario starts, each writing its output and errors into
+// the scenario's folder (sortie-N.txt, erreurs-N.txt, N in the order of
+// starting).
+class TLances
+{
+public:
+    QProcess* Lancer(const QString& journaux, const QString& travail, const QString& programme,
+                     const QStringList& arguments, const QProcessEnvironment& env)
+    {
+        auto p = std::make_unique<QProcess>();
+        LierAuTest(*p);
+        p->setProcessEnvironment(env);
+        p->setWorkingDirectory(travail);
+        p->setStandardOutputFile(QDir(journaux).filePath(QStringLiteral("sortie-%1.txt").arg(lances.size())));
+        p->setStandardErrorFile(QDir(journaux).filePath(QStringLiteral("erreurs-%1.txt").arg(lances.size())));
+        p->start(programme, arguments);
+        p->waitForStarted(Delai);
+        lances.push_back(std::move(p));
+        return lances.back().get();
+    }
+
+    int Nombre() const { return int(lances.size()); }
+
+    static QString Journal(const QString& journaux, int i)
+    {
+        return QString::fromLocal8Bit(Lire(QDir(journaux).filePath(QStringLiteral("erreurs-%1.txt").arg(i))));
+    }
+
+    // Killed at once: a window manager may take its time over a polite end.
+    void Arreter()
+    {
+        for (auto& p : lances)
+            if (p->state() != QProcess::NotRunning) {
+                p->kill();
+                p->waitForFinished();
+            }
+        lances.clear();
+    }
+
+private:
+    std::vector<std::unique_ptr<QProcess>> lances;
+};
 
 } // namespace
 

@@ -59,23 +59,12 @@ private:
     QString exe;
     std::unique_ptr<QTemporaryDir> bac;
     std::unique_ptr<TEcranVirtuel> ecran;
-    std::vector<std::unique_ptr<QProcess>> lances;
+    TLances lances;
 
     QProcessEnvironment Environnement() const
     {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        for (const char* v : {"WAYLAND_DISPLAY", "XAUTHORITY", "XDG_CURRENT_DESKTOP", "XDG_SESSION_DESKTOP",
-                              "DESKTOP_SESSION", "QT_QPA_PLATFORMTHEME", "QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS",
-                              "QT_AUTO_SCREEN_SCALE_FACTOR", "XDG_DATA_HOME", "XDG_CONFIG_HOME"})
-            env.remove(QString::fromLatin1(v));
-        const QString maison = bac->filePath(QStringLiteral("maison"));
-        QDir().mkpath(maison + QStringLiteral("/run"));
-        QFile::setPermissions(maison + QStringLiteral("/run"),
-                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-        env.insert(QStringLiteral("HOME"), maison);
-        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), maison + QStringLiteral("/run"));
-        env.insert(QStringLiteral("XDG_DATA_HOME"), maison + QStringLiteral("/donnees"));
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        QProcessEnvironment env = EnvironnementJoueur(bac->filePath(QStringLiteral("maison")));
+        env.insert(QStringLiteral("XDG_DATA_HOME"), bac->filePath(QStringLiteral("maison/donnees")));
         if (ecran)
             env.insert(QStringLiteral("DISPLAY"), ecran->Display());
         // fluxbox's wallpaper helper would open a message window over the game.
@@ -104,34 +93,12 @@ private:
 
     QProcess* Lancer(const QString& programme, const QStringList& arguments, const QProcessEnvironment& env)
     {
-        auto p = std::make_unique<QProcess>();
-        LierAuTest(*p);
-        p->setProcessEnvironment(env);
-        p->setWorkingDirectory(bac->path());
-        p->setStandardOutputFile(bac->filePath(QStringLiteral("sortie-%1.txt").arg(lances.size())));
-        p->setStandardErrorFile(bac->filePath(QStringLiteral("erreurs-%1.txt").arg(lances.size())));
-        p->start(programme, arguments);
-        p->waitForStarted(Delai);
-        lances.push_back(std::move(p));
-        return lances.back().get();
+        return lances.Lancer(bac->path(), bac->path(), programme, arguments, env);
     }
 
-    // The program's own copy, with the test's colours beside it.
-    QString Installer()
-    {
-        const QString dossier = bac->filePath(QStringLiteral("jeu"));
-        QDir().mkpath(dossier);
-        const QString copie = QDir(dossier).filePath(QStringLiteral("VTL"));
-        if (!QFile::copy(exe, copie) || !Ecrire(QDir(dossier).filePath(QStringLiteral("VTL.ini")), IniTest))
-            return QString();
-        QFile::setPermissions(copie, QFile::permissions(exe));
-        return copie;
-    }
+    QString Installer() { return InstallerJeu(exe, bac->filePath(QStringLiteral("jeu"))); }
 
-    QString Journal(int i) const
-    {
-        return QString::fromLocal8Bit(Lire(bac->filePath(QStringLiteral("erreurs-%1.txt").arg(i))));
-    }
+    QString Journal(int i) const { return TLances::Journal(bac->path(), i); }
 
     // The one visible window of the process whose name starts so.
     bool AttendreFenetre(qint64 pid, const QString& debut, TFenetreX& f, const QString& autreQue = QString())
@@ -227,13 +194,7 @@ private slots:
 
     void cleanup()
     {
-        // Killed at once: a window manager may take its time over a polite end.
-        for (auto& p : lances)
-            if (p->state() != QProcess::NotRunning) {
-                p->kill();
-                p->waitForFinished();
-            }
-        lances.clear();
+        lances.Arreter();
         ecran.reset();
         if (QTest::currentTestFailed()) {
             bac->setAutoRemove(false);
@@ -437,7 +398,7 @@ private slots:
         QVERIFY(!copie.isEmpty());
         QProcess* vtl = Lancer(copie, {}, Environnement());
         TFenetreX f;
-        QVERIFY2(AttendreFenetre(vtl->processId(), Titre, f), qPrintable(Journal(int(lances.size()) - 1)));
+        QVERIFY2(AttendreFenetre(vtl->processId(), Titre, f), qPrintable(Journal(lances.Nombre() - 1)));
         const QMargins cadre = gestionnaire.isEmpty() ? QMargins() : Cadre(f.id);
         QRect dehors;
         QRect bureau(0, 0, 640, 480);

@@ -55,7 +55,7 @@ private:
     QString capture;
     QString exe;
     // What one scenario started; ended in cleanup() if still there.
-    std::vector<std::unique_ptr<QProcess>> lances;
+    TLances lances;
     QList<qint64> pidsTrouves;
     // Captions seen and expected, compared at the end of a scenario so that
     // a wrong caption does not hide the rest.
@@ -65,20 +65,8 @@ private:
     // A player's session: a home of its own, the display, no desktop named.
     QProcessEnvironment Environnement(bool dossiersXdg) const
     {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        for (const char* v : {"WAYLAND_DISPLAY", "XAUTHORITY", "XDG_CURRENT_DESKTOP", "XDG_SESSION_DESKTOP",
-                              "DESKTOP_SESSION", "KDE_FULL_SESSION", "GNOME_DESKTOP_SESSION_ID", "XDG_MENU_PREFIX",
-                              "XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "QT_QPA_PLATFORMTHEME",
-                              "QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS", "QT_AUTO_SCREEN_SCALE_FACTOR"})
-            env.remove(QString::fromLatin1(v));
-        const QString maison = bac->filePath(QStringLiteral("maison"));
-        QDir().mkpath(maison + QStringLiteral("/run"));
-        QFile::setPermissions(maison + QStringLiteral("/run"),
-                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-        env.insert(QStringLiteral("HOME"), maison);
-        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), maison + QStringLiteral("/run"));
+        QProcessEnvironment env = EnvironnementJoueur(bac->filePath(QStringLiteral("maison")));
         env.insert(QStringLiteral("DISPLAY"), ecran.Display());
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
         if (dossiersXdg) {
             env.insert(QStringLiteral("XDG_DATA_HOME"), bac->filePath(QStringLiteral("donnees")));
             env.insert(QStringLiteral("XDG_CONFIG_HOME"), bac->filePath(QStringLiteral("config")));
@@ -90,36 +78,14 @@ private:
 
     QString X(const QStringList& arguments, bool* ok = nullptr) { return Session().X(arguments, ok); }
 
-    // The program's own copy in a folder of its own, with the test's colours.
-    QString Installer(const QString& dossier)
-    {
-        const QString copie = QDir(dossier).filePath(QStringLiteral("VTL"));
-        QDir().mkpath(dossier);
-        if (!QFile::copy(exe, copie))
-            return QString();
-        QFile::setPermissions(copie, QFile::permissions(exe));
-        Ecrire(QDir(dossier).filePath(QStringLiteral("VTL.ini")), IniTest);
-        return copie;
-    }
+    QString Installer(const QString& dossier) { return InstallerJeu(exe, dossier); }
 
     QProcess* Lancer(const QString& programme, const QStringList& arguments, const QProcessEnvironment& env)
     {
-        auto p = std::make_unique<QProcess>();
-        LierAuTest(*p);
-        p->setProcessEnvironment(env);
-        p->setWorkingDirectory(QFileInfo(programme).path());
-        p->setStandardOutputFile(bac->filePath(QStringLiteral("sortie-%1.txt").arg(lances.size())));
-        p->setStandardErrorFile(bac->filePath(QStringLiteral("erreurs-%1.txt").arg(lances.size())));
-        p->start(programme, arguments);
-        p->waitForStarted(Delai);
-        lances.push_back(std::move(p));
-        return lances.back().get();
+        return lances.Lancer(bac->path(), QFileInfo(programme).path(), programme, arguments, env);
     }
 
-    QString Journal(int i) const
-    {
-        return QString::fromLocal8Bit(Lire(bac->filePath(QStringLiteral("erreurs-%1.txt").arg(i))));
-    }
+    QString Journal(int i) const { return TLances::Journal(bac->path(), i); }
 
     TFenetreX Decrire(const QString& id) { return Session().Decrire(id); }
     QList<TFenetreX> Fenetres(qint64 pid) { return Session().Fenetres(pid); }
@@ -259,12 +225,7 @@ private slots:
 
     void cleanup()
     {
-        for (auto& p : lances)
-            if (p->state() != QProcess::NotRunning) {
-                p->kill();
-                p->waitForFinished();
-            }
-        lances.clear();
+        lances.Arreter();
 #ifdef Q_OS_LINUX
         for (const qint64 pid : pidsTrouves)
             ::kill(pid_t(pid), SIGKILL);

@@ -178,6 +178,13 @@ class Lecteur:
             t == "object:property-change:accessible-name" and r == pyatspi.ROLE_TABLE_CELL
             for t, r, _, _ in self.evenements))
 
+    def jouer_coups(self, coups, cases):
+        """Plays (column, player, row) moves that win nothing, noting each landed disc in cases."""
+        for colonne, joueur, rangee in coups:
+            self.jouer(colonne, "Au tour du joueur %d. Dernier pion : joueur %d, colonne %d, rangée %d."
+                       % (3 - joueur, joueur, colonne, rangee))
+            cases[(colonne, rangee)] = joueur
+
 
 def scenario(lecteur):
     lecteur.demarrer()
@@ -195,11 +202,7 @@ def scenario(lecteur):
         raise Echec("column headers %r" % entetes)
 
     cases = {}
-    for colonne, joueur, rangee in ((4, 1, 1), (4, 2, 2), (3, 1, 1)):
-        suivant = 3 - joueur
-        lecteur.jouer(colonne, "Au tour du joueur %d. Dernier pion : joueur %d, colonne %d, rangée %d."
-                      % (suivant, joueur, colonne, rangee))
-        cases[(colonne, rangee)] = joueur
+    lecteur.jouer_coups(((4, 1, 1), (4, 2, 2), (3, 1, 1)), cases)
     lecteur.verifier_cases(cases)
 
     # A box and a menu: the focus comes back to the board, and the keys play from there.
@@ -233,10 +236,7 @@ def scenario(lecteur):
     lecteur.touche("Escape")
     attendre("the focus back on the board after the menu", lecteur.au_clavier)
 
-    for colonne, joueur, rangee in ((4, 2, 3), (5, 1, 1), (4, 2, 4)):
-        lecteur.jouer(colonne, "Au tour du joueur %d. Dernier pion : joueur %d, colonne %d, rangée %d."
-                      % (3 - joueur, joueur, colonne, rangee))
-        cases[(colonne, rangee)] = joueur
+    lecteur.jouer_coups(((4, 2, 3), (5, 1, 1), (4, 2, 4)), cases)
     gagne = ("C'est gagné ! Le joueur 1 a aligné ses pions à l'horizontale. "
              "Dernier pion : joueur 1, colonne 6, rangée 1.")
     lecteur.jouer(6, gagne)

@@ -20,29 +20,16 @@ done
     || passer "python3-pyatspi is missing"
 
 atelier=$(mktemp -d)
-xvfb=""
+XVFB_PID=""
 finir() {
-    [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null && wait "$xvfb" 2>/dev/null
+    [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null && wait "$XVFB_PID" 2>/dev/null
     rm -rf "$atelier"
 }
 trap finir EXIT
 trap 'exit 1' INT TERM HUP
 
-# Xvfb takes the first free display number and writes it down.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$atelier/ecran" 2>"$atelier/xvfb.log" &
-xvfb=$!
-n=0
-while [ ! -s "$atelier/ecran" ]; do
-    n=$((n + 1))
-    if [ "$n" -gt 200 ] || ! kill -0 "$xvfb" 2>/dev/null; then
-        cat "$atelier/xvfb.log" >&2
-        echo "FAIL: Xvfb did not start" >&2
-        exit 1
-    fi
-    sleep 0.1
-done
-DISPLAY=:$(cat "$atelier/ecran")
-export DISPLAY
+. "$source_dir/tests/outils/xvfb.sh"
+demarrer_xvfb "$atelier" 1024x768x24 || { echo "FAIL: Xvfb did not start" >&2; exit 1; }
 unset WAYLAND_DISPLAY XAUTHORITY DBUS_SESSION_BUS_ADDRESS AT_SPI_BUS_ADDRESS XDG_CURRENT_DESKTOP
 export XDG_RUNTIME_DIR="$atelier/run"
 mkdir -m 700 "$XDG_RUNTIME_DIR"

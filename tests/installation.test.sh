@@ -14,12 +14,12 @@ done
 
 bac=$(mktemp -d)
 bac=$(cd "$bac" && pwd -P)
-xvfb=""
+XVFB_PID=""
 jeu=""
 echec=0
 finir() {
     [ -z "$jeu" ] || kill -9 "$jeu" 2>/dev/null || true
-    [ -z "$xvfb" ] || kill "$xvfb" 2>/dev/null || true
+    [ -z "$XVFB_PID" ] || kill "$XVFB_PID" 2>/dev/null || true
     if [ $echec -ne 0 ]; then
         echo "kept for a look: $bac"
     else
@@ -98,8 +98,9 @@ etat "$HOME" | grep -v '/VTL\.ini[[:space:]]' >"$bac/installe"
 
 # The desktop opens the saved game with the installed program, on a display
 # of its own.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$bac/ecran" 2>"$bac/xvfb.log" &
-xvfb=$!
+. "$VTL_SOURCE_DIR/tests/outils/xvfb.sh"
+demarrer_xvfb "$bac" 1024x768x24 || { faux "Xvfb gave no display"; exit 1; }
+export QT_QPA_PLATFORM=xcb
 attendre() { # SECONDS COMMAND...: until the command succeeds
     fin=$(($(date +%s) + $1))
     shift
@@ -108,8 +109,6 @@ attendre() { # SECONDS COMMAND...: until the command succeeds
         sleep 0.2
     done
 }
-attendre 20 grep -q . "$bac/ecran" || { faux "Xvfb gave no display"; exit 1; }
-export DISPLAY=":$(cat "$bac/ecran")" QT_QPA_PLATFORM=xcb
 gio open "$partie" >"$bac/jeu.log" 2>&1 || faux "gio open failed: $(cat "$bac/jeu.log")"
 fenetre() { xdotool search --onlyvisible --name '^Valdrec.s Tetralune \[' >"$bac/fenetres" 2>/dev/null; }
 if attendre 60 fenetre; then

@@ -1,0 +1,21 @@
+# Sourced by the shell tests and bench/run.
+#   demarrer_xvfb FOLDER SIZE
+# Starts a virtual X server of its own (it takes the first free display
+# number and writes it down), sets XVFB_PID and exports DISPLAY; on failure
+# prints the server's log and returns 1.
+demarrer_xvfb() {
+    rm -f "$1/ecran"
+    Xvfb -displayfd 3 -screen 0 "$2" -nolisten tcp 3>"$1/ecran" 2>"$1/xvfb.log" &
+    XVFB_PID=$!
+    _n=0
+    while [ ! -s "$1/ecran" ]; do
+        _n=$((_n + 1))
+        if [ "$_n" -gt 200 ] || ! kill -0 "$XVFB_PID" 2>/dev/null; then
+            cat "$1/xvfb.log" >&2
+            return 1
+        fi
+        sleep 0.1
+    done
+    DISPLAY=:$(cat "$1/ecran")
+    export DISPLAY
+}

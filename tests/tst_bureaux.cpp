@@ -299,9 +299,13 @@ private slots:
         x.Touche(f, QStringLiteral("ctrl+n"));
         QVERIFY2(AttendreEcran(f, g, attendue.t, ecart), qPrintable(ecart));
         const int y = g.Fenetre(0, g.H + 3 * g.T + g.T / 2).y();
-        for (int bord = 0; bord <= NbColonnes; ++bord) {
-            const int e = int(std::ceil((g.G + bord * g.T) * echelle)); // first screen pixel right of the edge
-            for (const auto& [px, colonne] : {std::pair{e - 1, bord}, std::pair{e, bord + 1}}) {
+        // Left sides first, then right sides: two clicks a pixel apart would
+        // make a double-click, whose second press drops nothing.
+        for (const int cote : {0, 1})
+            for (int bord = 0; bord <= NbColonnes; ++bord) {
+                const int e = int(std::ceil((g.G + bord * g.T) * echelle)); // first screen pixel right of the edge
+                const int px = e - 1 + cote;
+                const int colonne = bord + cote;
                 Cliquer(f, QPoint(px, y));
                 if (colonne < 1 || colonne > NbColonnes) {
                     // Outside the board: nothing falls; the key 4 then shows it.
@@ -318,7 +322,6 @@ private slots:
                     QVERIFY2(AttendreEcran(f, g, attendue.t, ecart), qPrintable(ecart));
                 }
             }
-        }
 
         // Idle once the discs have landed: a loose bound, against a loop that spins.
         const double avant = TempsProcesseur(vtl->processId());

@@ -148,7 +148,6 @@ private:
     void PreparerImage();
     void RattraperImage();
     void TracerPlateau();
-    bool PeindreDirectement(QPainter& p, const QRect& zone);
     static QRect RectangleImage(QPoint origine, QSize pixels, qreal ratio);
     void RemplirAutour(QPainter& p, const QRect& zone, const QRect& image) const;
     void Centrer();

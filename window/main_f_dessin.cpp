@@ -4,7 +4,6 @@
 #include "window/surface_plateau.h"
 #include "window/tabcouleurs.h"
 
-#include <QPaintEngine>
 #include <QPainter>
 #include <QRegion>
 #include <QTimer>
@@ -15,9 +14,8 @@
 #include <utility>
 #include <vector>
 
-// Every drawing operation paints into a canvas: the kept image, or for the
-// first paint the window's own pixels laid out as the kept image would be.
-// Nested calls share the canvas of the outermost one.
+// Every drawing operation paints into the kept image through one painter:
+// nested calls share the painter of the outermost one.
 class TFormMain::Toile
 {
 public:
@@ -33,8 +31,6 @@ public:
         if (enRetard)
             fenetre.TracerPlateau();
     }
-    // Another canvas, whose corner is at origine in client pixels.
-    Toile(TFormMain& f, QImage& cible, QPoint origine) : fenetre(f) { Commencer(cible, origine); }
     ~Toile()
     {
         if (peintre)
@@ -272,56 +268,11 @@ void TFormMain::MontrerImage(QPainter& p, const QRect& zone) const
 
 void TFormMain::FormPaint(QPainter& p, const QRect& zone)
 {
-    if (!ImageEnRetard || !PeindreDirectement(p, zone)) {
-        RattraperImage();
-        MontrerImage(p, zone);
-    }
+    RattraperImage();
+    MontrerImage(p, zone);
     if (!PeintureFaite)
         QTimer::singleShot(0, this, [this] { Rafraichissements.Liberer(); });
     PeintureFaite = true;
-}
-
-// Until something draws over it, the picture that the kept image lags
-// behind is drawn straight into the window's pixels, where and as the kept
-// image would be shown: the same pixels, without first filling an image the
-// size of the board and copying it.  Only into a plain image of the window
-// (the raster backing store), on whole device pixels, all of it within
-// what this paint may change; anything else shows the kept image.
-bool TFormMain::PeindreDirectement(QPainter& p, const QRect& zone)
-{
-    QPaintEngine* moteur = p.paintEngine();
-    QPaintDevice* appareil = moteur ? moteur->paintDevice() : nullptr;
-    if (!appareil || appareil->devType() != QInternal::Image)
-        return false;
-    QImage& fenetre = *static_cast<QImage*>(appareil);
-    // Opaque pixels are the same in both formats; the picture's first step
-    // fills all of it.
-    if ((fenetre.format() != QImage::Format_RGB32 && fenetre.format() != QImage::Format_ARGB32_Premultiplied)
-        || !fenetre.isDetached())
-        return false;
-    const PlaceImage place = Place();
-    const QTransform t = p.deviceTransform();
-    if (t.type() > QTransform::TxScale || t.m11() != place.ratio || t.m22() != place.ratio)
-        return false;
-    const QPointF coinExact = t.map(QPointF(place.zone.topLeft()));
-    const QPoint coin = coinExact.toPoint();
-    if (QPointF(coin) != coinExact)
-        return false;
-    const QRect pixels(coin, place.pixels);
-    const QRegion permis = moteur->systemClip();
-    if (!fenetre.rect().contains(pixels) || permis.isEmpty() || !QRegion(pixels).subtracted(permis).isEmpty())
-        return false;
-
-    CouleurImage = VersQColor(Couleur);
-    RemplirAutour(p, zone, RectangleImage(place.zone.topLeft(), place.pixels, place.ratio));
-    QImage vue(fenetre.bits() + qsizetype(coin.y()) * fenetre.bytesPerLine() + qsizetype(coin.x()) * 4,
-               pixels.width(), pixels.height(), fenetre.bytesPerLine(), QImage::Format_RGB32);
-    vue.setDevicePixelRatio(place.ratio);
-    {
-        Toile toile(*this, vue, place.zone.topLeft());
-        TracerPlateau();
-    }
-    return true;
 }
 
 void TFormMain::FormResize()
@@ -332,8 +283,9 @@ void TFormMain::FormResize()
 
 void TFormMain::DessinerPlateau()
 {
-    // Before the first paint nothing shows yet: the picture is drawn there,
-    // or into the kept image as soon as something draws over it.
+    // Before the first paint nothing shows yet, and the layout may still
+    // resize the window: the picture is drawn once, at the first paint or
+    // as soon as something draws over it.
     if (!PeintureFaite && !ToileCourante) {
         ImageEnRetard = true;
         SurfacePlateau->update();
@@ -348,7 +300,7 @@ void TFormMain::DessinerPlateau()
     SurfacePlateau->update();
 }
 
-// The whole picture onto the current canvas.
+// The whole picture into the kept image.
 void TFormMain::TracerPlateau()
 {
     Toile toile(*this);

@@ -1,14 +1,13 @@
 // Start-up of Valdrec's Tetralune.
-#include "model/chemin_brut.h"
-#include "settings/couleurs_f.h"
-#include "window/application_vtl.h"
-#include "window/association.h"
-#include "window/configuration_polices.h"
-#include "window/ecran_absent.h"
-#include "window/francais.h"
+#include "files/chemin_brut.h"
+#include "desktop/application_vtl.h"
+#include "desktop/association.h"
+#include "desktop/configuration_polices.h"
+#include "desktop/ecran_absent.h"
+#include "desktop/francais.h"
 #include "window/main_f.h"
-#include "window/police.h"
-#include "window/titre.h"
+#include "desktop/police.h"
+#include "desktop/titre.h"
 
 #include <QGuiApplication>
 
@@ -46,7 +45,7 @@ int main(int argc, char* argv[])
         arguments[0] = CheminDepuisOctets(QByteArray(argv[1]));
     TFormMain FormMain(arguments);
     // Created before the first showing, so the board is painted in the stored colours.
-    new TFormCouleurs(&FormMain);
+    FormMain.CreerFormCouleurs();
     FormMain.show();
     return application.exec();
 }

@@ -4,7 +4,7 @@
 // none.  It runs the registration the game itself runs at every start, so
 // that an install (scripts/install) is known to the desktop at once; the
 // entries name PROGRAMME, as the installed program's own starts will.
-#include "window/association.h"
+#include "desktop/association.h"
 
 #include <QCoreApplication>
 #include <QFile>

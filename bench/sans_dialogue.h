@@ -3,7 +3,7 @@
 // The benchmarks never wait on a box or a dialog: every question gets OK,
 // every file or colour dialog is cancelled.
 
-#include "window/interactions.h"
+#include "dialogs/interactions.h"
 
 class TSansDialogue : public TInteractions
 {

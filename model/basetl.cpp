@@ -1,6 +1,6 @@
 #include "model/basetl.h"
 
-#include "model/fichier_regulier.h"
+#include "files/fichier_regulier.h"
 
 #include <QtEndian>
 

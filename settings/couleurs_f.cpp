@@ -1,12 +1,11 @@
 #include "settings/couleurs_f.h"
-#include "model/chemin_brut.h"
+#include "files/chemin_brut.h"
 #include "ui_couleurs_f.h"
 
 #include "settings/forme_couleur.h"
-#include "window/main_f.h"
-#include "window/police.h"
-#include "window/tabcouleurs.h"
-#include "window/titre.h"
+#include "desktop/police.h"
+#include "colours/tabcouleurs.h"
+#include "desktop/titre.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -26,9 +25,9 @@ const TInteractions::CouleursPerso TFormCouleurs::CouleursPersoDefaut = {
     0x0000FF, 0x00FF00, 0x0080FF, 0x800080, Vide,     Vide,     Vide,     Vide,
 };
 
-TFormCouleurs::TFormCouleurs(TFormMain* main, const QString& cheminIni)
-    : QDialog(main, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
-      CouleursPerso(CouleursPersoDefaut), ui(std::make_unique<Ui::TFormCouleurs>()), Main(main)
+TFormCouleurs::TFormCouleurs(QWidget* principale)
+    : QDialog(principale, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+      CouleursPerso(CouleursPersoDefaut), ui(std::make_unique<Ui::TFormCouleurs>())
 {
     ui->setupUi(this);
     setObjectName(QStringLiteral("FormCouleurs"));
@@ -70,8 +69,6 @@ TFormCouleurs::TFormCouleurs(TFormMain* main, const QString& cheminIni)
     });
     connect(ui->ButtonAppliquer, &QPushButton::clicked, this, &TFormCouleurs::ButtonAppliquerClick);
     connect(ui->ButtonAnnuler, &QPushButton::clicked, this, &QDialog::reject);
-
-    FormCreate(cheminIni.isEmpty() ? CheminIniProgramme() : cheminIni);
 }
 
 // Beside the executable, whatever bytes its folder's name holds; empty when
@@ -89,14 +86,14 @@ TFormCouleurs::~TFormCouleurs()
 
 void TFormCouleurs::FormCreate(const QString& cheminIni)
 {
-    FichierIni = std::make_unique<TFichierCouleurs>(cheminIni);
+    FichierIni = std::make_unique<TFichierCouleurs>(cheminIni.isEmpty() ? CheminIniProgramme() : cheminIni);
     DefinirSwatches(FichierIni->Lire());
     ButtonOkClick();
 }
 
 void TFormCouleurs::FormShow()
 {
-    ShapeFond->DefinirCouleur(Main->Color());
+    ShapeFond->DefinirCouleur(Fond);
     for (int i = 0; i < 3; ++i)
         Swatch(i)->DefinirCouleur(TabCouleurs[i]);
 }
@@ -109,7 +106,7 @@ void TFormCouleurs::FormDestroy()
 void TFormCouleurs::ButtonFondClick()
 {
     // The applied colour, not the pending one.
-    if (const auto choisie = Interactions().Couleur(this, Main->Color(), CouleursPerso))
+    if (const auto choisie = Interactions().Couleur(this, Fond, CouleursPerso))
         ShapeFond->DefinirCouleur(*choisie);
 }
 
@@ -129,9 +126,10 @@ void TFormCouleurs::ButtonReinitialiserClick()
 
 bool TFormCouleurs::ButtonOkClick()
 {
-    Main->SetColor(ShapeFond->Couleur());
+    Fond = ShapeFond->Couleur();
     for (int i = 0; i < 3; ++i)
         TabCouleurs[i] = Swatch(i)->Couleur();
+    emit FondApplique(Fond);
 
     if (!FichierIni || FichierIni->Ecrire(CouleursSwatches()))
         return true;
@@ -148,7 +146,7 @@ void TFormCouleurs::ButtonAppliquerClick()
 {
     // Repainted even when the write failed: the colours are applied.
     ButtonOkClick();
-    Main->DessinerPlateau();
+    emit Appliquees();
 }
 
 void TFormCouleurs::showEvent(QShowEvent* e)
@@ -190,8 +188,8 @@ void TFormCouleurs::RefuserReduction()
 {
     if (!isVisible())
         return;
-    if (Main->isMinimized())
-        Main->showNormal();
+    if (QWidget* principale = parentWidget(); principale && principale->isMinimized())
+        principale->showNormal();
     showNormal();
     raise();
     activateWindow();
@@ -201,8 +199,10 @@ void TFormCouleurs::RefuserReduction()
 // Before the dialog's own frame is known, the main window's stands for it.
 void TFormCouleurs::CentrerSurPrincipale()
 {
-    const QRect principale = Main->frameGeometry();
-    const QRect clientPrincipal = Main->geometry();
+    if (!parentWidget())
+        return;
+    const QRect principale = parentWidget()->frameGeometry();
+    const QRect clientPrincipal = parentWidget()->geometry();
     const QMargins marges = Cadre.value_or(QMargins(clientPrincipal.left() - principale.left(),
                                                     clientPrincipal.top() - principale.top(),
                                                     clientPrincipal.left() - principale.left(),

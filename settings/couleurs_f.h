@@ -1,7 +1,7 @@
 #pragma once
 
 #include "settings/fichier_couleurs.h"
-#include "window/interactions.h"
+#include "dialogs/interactions.h"
 
 #include <QDialog>
 
@@ -9,21 +9,20 @@
 #include <optional>
 
 class QAbstractButton;
-class TFormMain;
 class TFormeCouleur;
 
 namespace Ui { class TFormCouleurs; }
 
 // The colour dialog (object name "FormCouleurs"): shows the four colours,
 // changes, resets, applies and stores them.  Created once at start-up as a
-// child of the main window; creating it applies the stored colours.
+// child of the main window, which takes the background colour from
+// FondApplique; FormCreate then applies the stored colours.
 class TFormCouleurs : public QDialog
 {
     Q_OBJECT
 
 public:
-    // cheminIni: the settings file; empty means "VTL.ini" beside the executable.
-    explicit TFormCouleurs(TFormMain* main, const QString& cheminIni = QString());
+    explicit TFormCouleurs(QWidget* principale);
     ~TFormCouleurs() override;
 
     // The colour dialog's sixteen custom slots, kept for the run and never stored.
@@ -39,8 +38,9 @@ public:
     // The defaults of CouleursPerso.
     static const TInteractions::CouleursPerso CouleursPersoDefaut;
 
-    // Event handlers.
-    void FormCreate(const QString& cheminIni);
+    // Event handlers.  cheminIni: the settings file; empty means "VTL.ini"
+    // beside the executable.
+    void FormCreate(const QString& cheminIni = QString());
     void FormShow();
     void FormDestroy();
     void ButtonFondClick();
@@ -52,6 +52,12 @@ public:
     void ButtonAppliquerClick();
 
     void setVisible(bool visible) override;
+
+signals:
+    // The apply step: the main window's own colour, then TabCouleurs set.
+    void FondApplique(quint32 fond);
+    // "Appliquer": the main window repaints in the applied colours.
+    void Appliquees();
 
 protected:
     void showEvent(QShowEvent* e) override;
@@ -67,7 +73,8 @@ private:
     void RefuserReduction();
 
     std::unique_ptr<Ui::TFormCouleurs> ui;
-    TFormMain* Main;
+    // The background colour last applied, the main window's.
+    quint32 Fond = CouleurFondDefaut;
     // The frame the window manager puts around the dialog, once it is known.
     std::optional<QMargins> Cadre;
 };

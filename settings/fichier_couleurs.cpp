@@ -1,6 +1,6 @@
 #include "settings/fichier_couleurs.h"
 
-#include "model/fichier_regulier.h"
+#include "files/fichier_regulier.h"
 
 #include <QByteArrayView>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "window/tabcouleurs.h"
+#include "colours/tabcouleurs.h"
 
 #include <QString>
 #include <QtGlobal>

@@ -1,6 +1,6 @@
 #include "settings/forme_couleur.h"
 
-#include "window/tabcouleurs.h"
+#include "colours/tabcouleurs.h"
 
 #include <QPainter>
 

@@ -5,7 +5,7 @@
 
 #include "model/basetl.h"
 #include "pion_a_la_main.h"
-#include "window/tabcouleurs.h"
+#include "colours/tabcouleurs.h"
 
 #include <QDir>
 #include <QElapsedTimer>

@@ -2,7 +2,7 @@
 
 // Answers the window's boxes and dialogs in tests, and records what was asked.
 
-#include "window/interactions.h"
+#include "dialogs/interactions.h"
 
 #include <QList>
 #include <QString>

@@ -357,7 +357,7 @@ private slots:
         QVERIFY(Plateau()->state().focusable);
         QVERIFY(Plateau()->state().focused);
         // Back on the board once the colour dialog is closed.
-        auto* dialogue = new TFormCouleurs(w, dossier.filePath("VTL.ini"));
+        auto* dialogue = w->CreerFormCouleurs(dossier.filePath("VTL.ini"));
         bool actif = false;
         QTimer::singleShot(0, dialogue, [dialogue, &actif] {
             actif = QTest::qWaitFor([dialogue] { return dialogue->isActiveWindow(); }, 5000);
@@ -370,7 +370,7 @@ private slots:
 
     void dialogueCouleurs()
     {
-        auto* dialogue = new TFormCouleurs(w, dossier.filePath("VTL.ini"));
+        auto* dialogue = w->CreerFormCouleurs(dossier.filePath("VTL.ini"));
         const auto nom = [dialogue](const char* objet) {
             return QAccessible::queryAccessibleInterface(dialogue->findChild<QWidget*>(QLatin1String(objet)))
                 ->text(QAccessible::Name);

@@ -4,7 +4,7 @@
 
 #include "faux_interactions.h"
 
-#include "window/application_vtl.h"
+#include "desktop/application_vtl.h"
 
 #include <QDir>
 #include <QFileInfo>

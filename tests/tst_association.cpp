@@ -1,6 +1,6 @@
-#include "window/association.h"
-#include "window/association_registre.h"
-#include "model/chemin_brut.h"
+#include "desktop/association.h"
+#include "desktop/association_registre.h"
+#include "files/chemin_brut.h"
 #include "pion_a_la_main.h"
 #include "fichiers_non_reguliers.h"
 

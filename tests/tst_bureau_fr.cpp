@@ -6,10 +6,10 @@
 #include "bureau_isole.h"
 #include "fenetre_montree.h"
 
-#include "window/dialogue_fichier.h"
-#include "window/francais.h"
+#include "dialogs/dialogue_fichier.h"
+#include "desktop/francais.h"
 #include "window/main_f.h"
-#include "window/police.h"
+#include "desktop/police.h"
 
 #include <QAbstractButton>
 #include <QAction>

@@ -7,7 +7,7 @@
 #include "settings/couleurs_f.h"
 #include "settings/forme_couleur.h"
 #include "window/main_f.h"
-#include "window/tabcouleurs.h"
+#include "colours/tabcouleurs.h"
 
 #include <QApplication>
 #include <QDir>
@@ -118,7 +118,7 @@ class TestCouleurs : public QObject
     TFormCouleurs& Demarrer(const QString& cheminIni)
     {
         main = std::make_unique<TFormMain>();
-        dialogue = new TFormCouleurs(main.get(), cheminIni);
+        dialogue = main->CreerFormCouleurs(cheminIni);
         return *dialogue;
     }
 

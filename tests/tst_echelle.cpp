@@ -6,8 +6,8 @@
 #include "fenetre_montree.h"
 #include "pion_a_la_main.h"
 
-#include "window/tabcouleurs.h"
-#include "window/taille_exterieure.h"
+#include "colours/tabcouleurs.h"
+#include "desktop/taille_exterieure.h"
 
 #include <QMouseEvent>
 #include <QScreen>

@@ -16,7 +16,7 @@
 #include "settings/fichier_couleurs.h"
 #include "settings/forme_couleur.h"
 #include "window/main_f.h"
-#include "window/tabcouleurs.h"
+#include "colours/tabcouleurs.h"
 
 #include <QAction>
 #include <QApplication>
@@ -976,7 +976,7 @@ private slots:
         // Start-up as the program does it: the window, then the colour dialog, then the first showing.
         fenetre = std::make_unique<TFormMain>();
         w = fenetre.get();
-        dialogue = new TFormCouleurs(w, cheminIni);
+        dialogue = w->CreerFormCouleurs(cheminIni);
         appliquees = Lues();
         w->show();
         QVERIFY(QTest::qWaitForWindowExposed(w));

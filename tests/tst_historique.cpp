@@ -3,13 +3,13 @@
 
 #include "bureau_isole.h"
 #include "faux_interactions.h"
-#include "model/chemin_brut.h"
+#include "files/chemin_brut.h"
 #include "fichiers_non_reguliers.h"
 #include "pion_a_la_main.h"
 
-#include "window/dialogue_fichier.h"
+#include "dialogs/dialogue_fichier.h"
 #include "window/main_f.h"
-#include "window/tabcouleurs.h"
+#include "colours/tabcouleurs.h"
 
 #include <QAction>
 #include <QDir>

@@ -5,9 +5,9 @@
 #include "faux_interactions.h"
 #include "pion_a_la_main.h"
 
-#include "window/dialogue_fichier.h"
+#include "dialogs/dialogue_fichier.h"
 #include "window/main_f.h"
-#include "window/tabcouleurs.h"
+#include "colours/tabcouleurs.h"
 
 #include <QAction>
 #include <QMenu>

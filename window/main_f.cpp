@@ -1,16 +1,17 @@
 #include "window/main_f.h"
-#include "model/chemin_brut.h"
+#include "files/chemin_brut.h"
 #include "ui_main_f.h"
+#include "settings/couleurs_f.h"
 
-#include "window/association.h"
-#include "window/dialogue_fichier.h"
-#include "window/interactions.h"
+#include "desktop/association.h"
+#include "dialogs/dialogue_fichier.h"
+#include "dialogs/interactions.h"
 #include "window/plateau_accessible.h"
-#include "window/police.h"
+#include "desktop/police.h"
 #include "window/surface_plateau.h"
-#include "window/tabcouleurs.h"
-#include "window/taille_exterieure.h"
-#include "window/titre.h"
+#include "colours/tabcouleurs.h"
+#include "desktop/taille_exterieure.h"
+#include "desktop/titre.h"
 #include "window/touche_colonne.h"
 
 #include <QCloseEvent>
@@ -382,6 +383,15 @@ void TFormMain::MenuItemPartieNouvelleClick()
 void TFormMain::MenuItemPartieQuitterClick()
 {
     close();
+}
+
+TFormCouleurs* TFormMain::CreerFormCouleurs(const QString& cheminIni)
+{
+    auto* couleurs = new TFormCouleurs(this);
+    connect(couleurs, &TFormCouleurs::FondApplique, this, &TFormMain::SetColor);
+    connect(couleurs, &TFormCouleurs::Appliquees, this, &TFormMain::DessinerPlateau);
+    couleurs->FormCreate(cheminIni);
+    return couleurs;
 }
 
 void TFormMain::MenuItemCouleursClick()

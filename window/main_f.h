@@ -1,7 +1,7 @@
 #pragma once
 
 #include "model/basetl.h"
-#include "window/association.h"
+#include "desktop/association.h"
 
 #include <QImage>
 #include <QMainWindow>
@@ -20,6 +20,7 @@ class QPainter;
 class QStatusBar;
 class QTimer;
 class TDialogueFichier;
+class TFormCouleurs;
 class TSurfacePlateau;
 
 namespace Ui { class TFormMain; }
@@ -36,6 +37,11 @@ public:
     // arguments: the command line after the program's name and Qt's options.
     explicit TFormMain(const QStringList& arguments = {}, QWidget* parent = nullptr);
     ~TFormMain() override;
+
+    // The colour dialog, created once as the window's child: it applies the
+    // stored colours to the window before it returns.  cheminIni: the
+    // settings file; empty means "VTL.ini" beside the executable.
+    TFormCouleurs* CreerFormCouleurs(const QString& cheminIni = QString());
 
     // Components, also found by name with findChild.
     QTimer* TimerChute = nullptr;

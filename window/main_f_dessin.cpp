@@ -2,7 +2,7 @@
 #include "window/main_f.h"
 
 #include "window/surface_plateau.h"
-#include "window/tabcouleurs.h"
+#include "colours/tabcouleurs.h"
 
 #include <QPainter>
 #include <QRegion>

@@ -1,8 +1,8 @@
 // Undo, redo, open and save.
 #include "window/main_f.h"
 
-#include "window/dialogue_fichier.h"
-#include "window/interactions.h"
+#include "dialogs/dialogue_fichier.h"
+#include "dialogs/interactions.h"
 #include "window/plateau_accessible.h"
 
 #include <QAction>

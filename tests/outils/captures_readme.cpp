@@ -68,7 +68,7 @@ int main(int argc, char* argv[])
     // No box may wait for an answer here; a failure shows in the result.
     TFauxInteractions reponses;
     TFormMain fenetre;
-    auto* couleurs = new TFormCouleurs(&fenetre, bac.filePath(QStringLiteral("VTL.ini")));
+    auto* couleurs = fenetre.CreerFormCouleurs(bac.filePath(QStringLiteral("VTL.ini")));
     fenetre.show();
     QApplication::processEvents();
 

@@ -1,6 +1,6 @@
-#include "window/dialogue_fichier.h"
+#include "dialogs/dialogue_fichier.h"
 
-#include "window/interactions.h"
+#include "dialogs/interactions.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
-#include "model/fichier_regulier.h"
+#include "files/fichier_regulier.h"
 
-#include "model/chemin_brut.h"
+#include "files/chemin_brut.h"
 
 #ifdef Q_OS_UNIX
 #include <QRandomGenerator>

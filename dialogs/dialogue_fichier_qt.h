@@ -1,6 +1,6 @@
 #pragma once
 
-#include "window/interactions.h"
+#include "dialogs/interactions.h"
 
 #include <QFileDialog>
 

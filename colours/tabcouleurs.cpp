@@ -1,3 +1,3 @@
-#include "window/tabcouleurs.h"
+#include "colours/tabcouleurs.h"
 
 quint32 TabCouleurs[3] = {CouleurPlateauDefaut, CouleurJoueur1Defaut, CouleurJoueur2Defaut};

@@ -1,4 +1,4 @@
-#include "window/association_registre.h"
+#include "desktop/association_registre.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "window/francais.h"
+#include "desktop/francais.h"
 
 #include <QCoreApplication>
 #include <QLibraryInfo>

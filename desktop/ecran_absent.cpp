@@ -1,4 +1,4 @@
-#include "window/ecran_absent.h"
+#include "desktop/ecran_absent.h"
 
 #include <QByteArray>
 #include <QList>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "window/interactions.h"
+#include "dialogs/interactions.h"
 
 // Qt's colour-picking dialog, opened on a colour (0x00BBGGRR) with the given
 // custom slots (first row, then second row); the chosen colour, or nothing

@@ -1,4 +1,4 @@
-#include "window/police.h"
+#include "desktop/police.h"
 
 #include <QApplication>
 #include <QFont>

@@ -1,4 +1,4 @@
-#include "model/chemin_brut.h"
+#include "files/chemin_brut.h"
 
 #include <QCoreApplication>
 #include <QFile>

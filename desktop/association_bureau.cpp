@@ -1,9 +1,9 @@
-#include "window/association_bureau.h"
+#include "desktop/association_bureau.h"
 
-#include "window/association.h"
-#include "model/chemin_brut.h"
-#include "model/fichier_regulier.h"
-#include "window/titre.h"
+#include "desktop/association.h"
+#include "files/chemin_brut.h"
+#include "files/fichier_regulier.h"
+#include "desktop/titre.h"
 
 #include <QByteArray>
 #include <QDir>

@@ -1,7 +1,7 @@
-#include "window/association.h"
+#include "desktop/association.h"
 
-#include "window/association_bureau.h"
-#include "window/association_registre.h"
+#include "desktop/association_bureau.h"
+#include "desktop/association_registre.h"
 
 #include <QDir>
 #include <QFile>

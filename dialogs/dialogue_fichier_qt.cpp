@@ -1,4 +1,4 @@
-#include "window/dialogue_fichier_qt.h"
+#include "dialogs/dialogue_fichier_qt.h"
 
 #include <QEvent>
 #include <QFileInfo>

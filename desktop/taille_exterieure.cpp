@@ -1,4 +1,4 @@
-#include "window/taille_exterieure.h"
+#include "desktop/taille_exterieure.h"
 
 #include <QGuiApplication>
 #include <QWidget>

@@ -1,7 +1,7 @@
-#include "window/application_vtl.h"
+#include "desktop/application_vtl.h"
 
-#include "window/interactions.h"
-#include "window/titre.h"
+#include "dialogs/interactions.h"
+#include "desktop/titre.h"
 
 #include <exception>
 

@@ -1,4 +1,4 @@
-#include "window/configuration_polices.h"
+#include "desktop/configuration_polices.h"
 
 #include <system_error>
 

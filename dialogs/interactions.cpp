@@ -1,7 +1,7 @@
-#include "window/interactions.h"
+#include "dialogs/interactions.h"
 
-#include "settings/dialogue_couleur_qt.h"
-#include "window/dialogue_fichier_qt.h"
+#include "dialogs/dialogue_couleur_qt.h"
+#include "dialogs/dialogue_fichier_qt.h"
 
 #include <QMessageBox>
 

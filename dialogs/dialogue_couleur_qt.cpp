@@ -1,6 +1,6 @@
-#include "settings/dialogue_couleur_qt.h"
+#include "dialogs/dialogue_couleur_qt.h"
 
-#include "window/tabcouleurs.h"
+#include "colours/tabcouleurs.h"
 
 #include <QColorDialog>
 

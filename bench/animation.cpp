@@ -6,6 +6,7 @@
 // The landing and the blink steps are timed from a slot connected to each
 // timer after the window's own, so it runs right after the window's tick.
 #include "bench/sans_dialogue.h"
+#include "window/essai_form_main.h"
 #include "bench/tableau.h"
 #include "tests/bureau_isole.h"
 
@@ -54,8 +55,8 @@ double AttendreTick(QTimer* minuterie, const std::function<bool()>& fin, int lim
 double Lacher(TFormMain& f, int colonne)
 {
     const double debut = Ms();
-    f.CommandeColonne(colonne)->trigger();
-    const double atterri = AttendreTick(f.TimerChute, [&] { return !f.TimerChute->isActive(); });
+    Essai(f).CommandeColonne(colonne)->trigger();
+    const double atterri = AttendreTick(Essai(f).TimerChute(), [&] { return !Essai(f).TimerChute()->isActive(); });
     return atterri < 0 ? -1 : atterri - debut;
 }
 
@@ -74,15 +75,15 @@ void Imprimer(const char* quoi, int n, double nominal, const std::vector<double>
 // Plays a win for player 1 on the bottom row and times the blink steps.
 bool MesurerClignotement(TFormMain& f, int periodes, const char* periode, const char* premier)
 {
-    f.MenuItemPartieNouvelle->trigger();
+    Essai(f).MenuItemPartieNouvelle()->trigger();
     for (int colonne : {1, 1, 2, 2, 3, 3})
         if (Lacher(f, colonne) < 0)
             return false;
-    f.CommandeColonne(4)->trigger();
-    const double gagne = AttendreTick(f.TimerChute, [&] { return Partie && Partie->Gagnant != 0; });
+    Essai(f).CommandeColonne(4)->trigger();
+    const double gagne = AttendreTick(Essai(f).TimerChute(), [&] { return Partie && Partie->Gagnant != 0; });
     std::vector<double> ticks;
     AttendreTick(
-        f.TimerAlignement,
+        Essai(f).TimerAlignement(),
         [&] {
             ticks.push_back(Ms());
             return int(ticks.size()) > periodes;
@@ -124,7 +125,7 @@ int main(int argc, char* argv[])
     // One drop to warm up, then the measured ones, column after column.
     std::vector<double> ecartsChute;
     for (int i = -1; i < chutes; ++i) {
-        f.MenuItemPartieNouvelle->trigger();
+        Essai(f).MenuItemPartieNouvelle()->trigger();
         QCoreApplication::processEvents();
         const double duree = Lacher(f, (i + 7) % 7 + 1);
         if (duree < 0) {
@@ -139,8 +140,8 @@ int main(int argc, char* argv[])
     if (!MesurerClignotement(f, periodes, "Blink period, from the win on", "Win to the first blink step"))
         return 1;
     // A coarse timer may fire up to 5 % early: show what a precise one gives.
-    if (f.TimerAlignement->timerType() != Qt::PreciseTimer) {
-        f.TimerAlignement->setTimerType(Qt::PreciseTimer);
+    if (Essai(f).TimerAlignement()->timerType() != Qt::PreciseTimer) {
+        Essai(f).TimerAlignement()->setTimerType(Qt::PreciseTimer);
         if (!MesurerClignotement(f, periodes, "Blink period with a precise TimerAlignement (proposed fix)",
                                  "Win to the first blink step, precise timer"))
             return 1;

@@ -1,6 +1,7 @@
 // Painting of the main window into its kept image, each case beside a
 // plain fill of the same client area, on the offscreen platform.
 #include "bench/mesures.h"
+#include "window/essai_form_main.h"
 #include "bench/sans_dialogue.h"
 #include "bench/tableau.h"
 #include "tests/bureau_isole.h"
@@ -32,17 +33,17 @@ std::string Nom(const char* cas, QSize taille)
 
 bool DonnerTailleClient(QSize client)
 {
-    if (Fenetre->TailleClient() != client) {
+    if (Essai(*Fenetre).TailleClient() != client) {
         Fenetre->resize(client.width(), client.height() + Fenetre->menuBar()->height());
         QCoreApplication::processEvents();
     }
-    return Fenetre->TailleClient() == client && Fenetre->Image().size() == client;
+    return Essai(*Fenetre).TailleClient() == client && Essai(*Fenetre).Image().size() == client;
 }
 
 // A game in its middle: 20 discs, no line, player 1 to move.
 void PreparerPartie()
 {
-    Fenetre->MenuItemPartieNouvelle->trigger();
+    Essai(*Fenetre).MenuItemPartieNouvelle()->trigger();
     for (int c : {4, 4, 3, 5, 3, 3, 5, 2, 6, 1, 2, 7, 1, 6, 7, 2, 1, 6, 7, 4}) {
         Partie->NouveauCoup();
         int r = 1;
@@ -50,7 +51,7 @@ void PreparerPartie()
             ++r;
         Partie->Case(c, r) = Partie->JoueurCourant();
     }
-    Fenetre->DessinerPlateau();
+    Essai(*Fenetre).DessinerPlateau();
 }
 
 void Enregistrer(QSize taille)
@@ -68,34 +69,34 @@ void Enregistrer(QSize taille)
         if (!DonnerTailleClient(taille))
             etat.SkipWithError("client size not reached");
         for (auto _ : etat)
-            Fenetre->DessinerPlateau();
+            Essai(*Fenetre).DessinerPlateau();
     }));
     Repeter(benchmark::RegisterBenchmark(Nom("DessinerCase", taille).c_str(), [taille](benchmark::State& etat) {
         if (!DonnerTailleClient(taille))
             etat.SkipWithError("client size not reached");
         for (auto _ : etat)
-            Fenetre->DessinerCase(4, 1);
+            Essai(*Fenetre).DessinerCase(4, 1);
     }));
     Repeter(benchmark::RegisterBenchmark(Nom("DessinerNumeros", taille).c_str(), [taille](benchmark::State& etat) {
         if (!DonnerTailleClient(taille))
             etat.SkipWithError("client size not reached");
         for (auto _ : etat)
-            Fenetre->DessinerNumeros();
+            Essai(*Fenetre).DessinerNumeros();
     }));
     // One step of a fall from row 5 to row 4: the disc in row 5, row 6 emptied.
     Repeter(benchmark::RegisterBenchmark(Nom("TimerChuteTimer", taille).c_str(), [taille](benchmark::State& etat) {
         if (!DonnerTailleClient(taille))
             etat.SkipWithError("client size not reached");
-        Fenetre->ColonneChute = ColonneChute;
+        Essai(*Fenetre).ColonneChute() = ColonneChute;
         for (auto _ : etat) {
-            Fenetre->LigneChute = 5;
-            Fenetre->TimerChuteTimer();
+            Essai(*Fenetre).LigneChute() = 5;
+            Essai(*Fenetre).TimerChuteTimer();
         }
-        if (Fenetre->LigneChute != 4)
+        if (Essai(*Fenetre).LigneChute() != 4)
             etat.SkipWithError("the tick did not move the disc down");
         Partie->Case(ColonneChute, 5) = 0;
-        Fenetre->ColonneChute = 0;
-        Fenetre->LigneChute = 0;
+        Essai(*Fenetre).ColonneChute() = 0;
+        Essai(*Fenetre).LigneChute() = 0;
     }));
 }
 

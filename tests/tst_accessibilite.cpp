@@ -3,6 +3,7 @@
 // win, and the events that announce each change.
 
 #include "bureau_isole.h"
+#include "window/essai_form_main.h"
 #include "fenetre_montree.h"
 #include "pion_a_la_main.h"
 
@@ -88,13 +89,13 @@ class TestAccessibilite : public QObject
     TFormMain* w = nullptr;
     QString fichierPartie;
 
-    QAccessibleInterface* Plateau() const { return QAccessible::queryAccessibleInterface(w->Surface()); }
+    QAccessibleInterface* Plateau() const { return QAccessible::queryAccessibleInterface(Essai(*w).Surface()); }
 
     // Lets the falling disc land, tick by tick.
     void Poser()
     {
-        for (int i = 0; i < 6 && w->TimerChute->isActive(); ++i)
-            w->TimerChuteTimer();
+        for (int i = 0; i < 6 && Essai(*w).TimerChute()->isActive(); ++i)
+            Essai(*w).TimerChuteTimer();
     }
 
     // Runs the actions on the window and on a record kept by hand: a digit
@@ -104,21 +105,21 @@ class TestAccessibilite : public QObject
     {
         for (const QChar a : actions) {
             if (a.isDigit()) {
-                w->CommandeColonne(a.digitValue())->trigger();
+                Essai(*w).CommandeColonne(a.digitValue())->trigger();
                 Poser();
                 PoserPion(*attendu, a.digitValue());
             } else if (a == QLatin1Char('n')) {
-                w->MenuItemPartieNouvelle->trigger();
+                Essai(*w).MenuItemPartieNouvelle()->trigger();
                 attendu.emplace();
             } else if (a == QLatin1Char('u')) {
-                w->MenuItemDefaire->trigger();
+                Essai(*w).MenuItemDefaire()->trigger();
                 --attendu->NumCoup;
             } else if (a == QLatin1Char('r')) {
-                w->MenuItemRefaire->trigger();
+                Essai(*w).MenuItemRefaire()->trigger();
                 ++attendu->NumCoup;
             } else if (a == QLatin1Char('o') || a == QLatin1Char('x')) {
                 faux->fichiers.push_back(a == QLatin1Char('o') ? fichierPartie : dossier.filePath("absente.vtl"));
-                w->MenuItemPartieOuvrir->trigger();
+                Essai(*w).MenuItemPartieOuvrir()->trigger();
                 attendu.reset();
                 if (a == QLatin1Char('o')) {
                     attendu.emplace();
@@ -197,9 +198,9 @@ private slots:
                      QStringLiteral("Colonne %1").arg(i % 7 + 1));
             QCOMPARE(c->columnHeaderCells().first()->role(), QAccessible::ColumnHeader);
             // Each cell lies on its hole of the board.
-            const QPoint centre = w->Surface()->mapToGlobal(
-                QPoint(w->GauchePlateau + (i % 7) * w->TailleCase + w->TailleCase / 2,
-                       w->HautPlateau + (i / 7) * w->TailleCase + w->TailleCase / 2));
+            const QPoint centre = Essai(*w).Surface()->mapToGlobal(
+                QPoint(Essai(*w).GauchePlateau() + (i % 7) * Essai(*w).TailleCase() + Essai(*w).TailleCase() / 2,
+                       Essai(*w).HautPlateau() + (i / 7) * Essai(*w).TailleCase() + Essai(*w).TailleCase() / 2));
             QVERIFY(cellule->rect().contains(centre));
             QCOMPARE(Plateau()->childAt(centre.x(), centre.y()), cellule);
         }
@@ -272,10 +273,10 @@ private slots:
         const std::optional<TTetralune> avant = Agir("n44");
         const QString description = Plateau()->text(QAccessible::Description);
         Evenements.clear();
-        w->CommandeColonne(4)->trigger();
+        Essai(*w).CommandeColonne(4)->trigger();
         for (int i = 0; i < ticks; ++i)
-            w->TimerChuteTimer();
-        QVERIFY(w->TimerChute->isActive());
+            Essai(*w).TimerChuteTimer();
+        QVERIFY(Essai(*w).TimerChute()->isActive());
         QCOMPARE(Noms(Plateau()), NomsAttendus(*avant));
         QCOMPARE(Plateau()->text(QAccessible::Description), description);
         QCOMPARE(Evenements, QStringList());
@@ -289,11 +290,11 @@ private slots:
     void pendantLeClignotement()
     {
         const std::optional<TTetralune> gagne = Agir("n1122334");
-        QVERIFY(w->TimerAlignement->isActive());
+        QVERIFY(Essai(*w).TimerAlignement()->isActive());
         const QString description = Plateau()->text(QAccessible::Description);
         Evenements.clear();
         for (int phase = 0; phase < 4; ++phase) {
-            w->TimerAlignementTimer();
+            Essai(*w).TimerAlignementTimer();
             QCOMPARE(Partie->Case(1, 1), phase % 2 == 0 ? 0 : 1); // the blink did act
             QCOMPARE(Noms(Plateau()), NomsAttendus(*gagne));
             QCOMPARE(Plateau()->text(QAccessible::Description), description);
@@ -353,7 +354,7 @@ private slots:
     {
         w->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(w));
-        QCOMPARE(QApplication::focusWidget(), w->Surface());
+        QCOMPARE(QApplication::focusWidget(), Essai(*w).Surface());
         QVERIFY(Plateau()->state().focusable);
         QVERIFY(Plateau()->state().focused);
         // Back on the board once the colour dialog is closed.
@@ -363,9 +364,9 @@ private slots:
             actif = QTest::qWaitFor([dialogue] { return dialogue->isActiveWindow(); }, 5000);
             dialogue->reject();
         });
-        w->MenuItemCouleurs->trigger();
+        Essai(*w).MenuItemCouleurs()->trigger();
         QVERIFY(actif);
-        QTRY_COMPARE(QApplication::focusWidget(), w->Surface());
+        QTRY_COMPARE(QApplication::focusWidget(), Essai(*w).Surface());
     }
 
     void dialogueCouleurs()

@@ -4,6 +4,7 @@
 // start folder.
 
 #include "bureau_isole.h"
+#include "window/essai_form_main.h"
 #include "fenetre_montree.h"
 
 #include "dialogs/dialogue_fichier.h"
@@ -146,9 +147,9 @@ private slots:
         TFormMain& f = m.fenetre;
         QVERIFY(QTest::qWaitForWindowExposed(&f));
         QCOMPARE(AutresPolices(*f.menuBar()), QStringList());
-        QCOMPARE(AutresPolices(*f.StatusBar), QStringList());
+        QCOMPARE(AutresPolices(*Essai(f).StatusBar()), QStringList());
         const QList<QMenu*> menus = f.findChildren<QMenu*>();
-        QVERIFY(menus.contains(f.PopupMenuJoue) && menus.size() >= 3);
+        QVERIFY(menus.contains(Essai(f).PopupMenuJoue()) && menus.size() >= 3);
         for (QMenu* m : menus) {
             m->popup(f.mapToGlobal(QPoint(20, 40)));
             QVERIFY(QTest::qWaitForWindowExposed(m));
@@ -240,7 +241,7 @@ private slots:
                         || entete->sectionViewportPosition(i) + entete->sectionSize(i) > entete->viewport()->width()))
                     entetesCoupes << entete->model()->headerData(i, Qt::Horizontal).toString();
         });
-        (enregistrer ? f.SaveDialog : f.OpenDialog)->Execute(&f);
+        (enregistrer ? Essai(f).SaveDialog() : Essai(f).OpenDialog())->Execute(&f);
 
         QCOMPARE(dossier, documents);
         QCOMPARE(entrees, QStringList({QStringLiteral("Parties de Tetralune (*.vtl)"),
@@ -294,13 +295,13 @@ private slots:
         QDir::setCurrent(travail.path());
         const QString partie = ailleurs.filePath(QStringLiteral("partie.vtl"));
         faux.fichiers = {partie, std::nullopt, std::nullopt, std::nullopt};
-        f.OpenDialog->Execute(&f);
-        f.SaveDialog->Execute(&f);
-        f.OpenDialog->Execute(&f);
+        Essai(f).OpenDialog()->Execute(&f);
+        Essai(f).SaveDialog()->Execute(&f);
+        Essai(f).OpenDialog()->Execute(&f);
         QVERIFY(QDir(ailleurs.path()).removeRecursively());
-        f.OpenDialog->Execute(&f);
+        Essai(f).OpenDialog()->Execute(&f);
         QVERIFY(QDir(documents).rename(documents, documents + QStringLiteral(".cache")));
-        f.OpenDialog->Execute(&f);
+        Essai(f).OpenDialog()->Execute(&f);
         QVERIFY(QDir().rename(documents + QStringLiteral(".cache"), documents));
         QDir::setCurrent(QDir::tempPath());
         QStringList vus;

@@ -4,6 +4,7 @@
 // xdotool, or read from the layouts' symbols where Xvfb would not load them.
 
 #include "bureau_isole.h"
+#include "window/essai_form_main.h"
 #include "fenetre_montree.h"
 
 #include <QAction>
@@ -23,7 +24,7 @@ class TestClavier : public QObject
     TFormMain& NouvellePartie()
     {
         m = std::make_unique<TFenetreMontree>();
-        m->fenetre.MenuItemPartieNouvelleClick();
+        Essai(m->fenetre).MenuItemPartieNouvelleClick();
         return m->fenetre;
     }
 
@@ -123,8 +124,8 @@ private slots:
         TFormMain& f = NouvellePartie();
         QWidget* cible = QApplication::focusWidget() ? QApplication::focusWidget() : &f;
         Appuyer(cible, touche, Qt::KeyboardModifiers(modificateurs), code, texte);
-        QCOMPARE(f.ColonneChute, colonne);
-        QCOMPARE(f.ChuteEnCours(), colonne != 0);
+        QCOMPARE(Essai(f).ColonneChute(), colonne);
+        QCOMPARE(Essai(f).ChuteEnCours(), colonne != 0);
     }
 
     // The same keys in the open right-click menu.
@@ -146,27 +147,27 @@ private slots:
         QFETCH(QString, texte);
         QFETCH(int, colonne);
         TFormMain& f = NouvellePartie();
-        f.PopupMenuJoue->popup(f.mapToGlobal(QPoint(50, 80)));
-        QVERIFY(QTest::qWaitForWindowExposed(f.PopupMenuJoue));
-        Appuyer(f.PopupMenuJoue, touche, {}, code, texte);
-        QCOMPARE(f.ColonneChute, colonne);
+        Essai(f).PopupMenuJoue()->popup(f.mapToGlobal(QPoint(50, 80)));
+        QVERIFY(QTest::qWaitForWindowExposed(Essai(f).PopupMenuJoue()));
+        Appuyer(Essai(f).PopupMenuJoue(), touche, {}, code, texte);
+        QCOMPARE(Essai(f).ColonneChute(), colonne);
         if (colonne != 0)
-            QVERIFY(!f.PopupMenuJoue->isVisible());
-        f.PopupMenuJoue->close();
+            QVERIFY(!Essai(f).PopupMenuJoue()->isVisible());
+        Essai(f).PopupMenuJoue()->close();
     }
 
     // A disabled column plays by no key, in the window or in the menu.
     void commandeDesactivee()
     {
         TFormMain& f = NouvellePartie();
-        f.CommandeColonne(2)->setEnabled(false);
+        Essai(f).CommandeColonne(2)->setEnabled(false);
         Appuyer(&f, Qt::Key_Eacute, {}, 11, QStringLiteral("é"));
         Appuyer(&f, Qt::Key_2, Qt::KeypadModifier, 88, QStringLiteral("2"));
-        f.PopupMenuJoue->popup(f.mapToGlobal(QPoint(50, 80)));
-        QVERIFY(QTest::qWaitForWindowExposed(f.PopupMenuJoue));
-        Appuyer(f.PopupMenuJoue, Qt::Key_2, {}, 11, QStringLiteral("2"));
-        f.PopupMenuJoue->close();
-        QVERIFY(!f.ChuteEnCours());
+        Essai(f).PopupMenuJoue()->popup(f.mapToGlobal(QPoint(50, 80)));
+        QVERIFY(QTest::qWaitForWindowExposed(Essai(f).PopupMenuJoue()));
+        Appuyer(Essai(f).PopupMenuJoue(), Qt::Key_2, {}, 11, QStringLiteral("2"));
+        Essai(f).PopupMenuJoue()->close();
+        QVERIFY(!Essai(f).ChuteEnCours());
         QCOMPARE(Partie->NumCoup, 0);
     }
 
@@ -189,7 +190,7 @@ private slots:
         QFETCH(int, modificateurs);
         TFormMain& f = NouvellePartie();
         QTest::keyClick(&f, Qt::Key(touche), Qt::KeyboardModifiers(modificateurs));
-        QVERIFY(!f.ChuteEnCours());
+        QVERIFY(!Essai(f).ChuteEnCours());
     }
 
     // The menu commands keep their shortcuts, whatever the column keys do.
@@ -197,8 +198,8 @@ private slots:
     {
         TFormMain& f = NouvellePartie();
         Appuyer(&f, Qt::Key_Ampersand, {}, 10, QStringLiteral("&"));
-        while (f.TimerChute->isActive())
-            f.TimerChuteTimer();
+        while (Essai(f).TimerChute()->isActive())
+            Essai(f).TimerChuteTimer();
         QCOMPARE(Partie->NumCoup, 1);
         QTest::keyClick(&f, Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(Partie->NumCoup, 0);

@@ -2,6 +2,7 @@
 // button applies, and what a failed write leaves behind.
 
 #include "bureau_isole.h"
+#include "window/essai_form_main.h"
 #include "faux_interactions.h"
 
 #include "settings/couleurs_f.h"
@@ -70,7 +71,7 @@ QStringList LignesAttendues(const TCouleurs& c)
 
 TCouleurs Appliquees(const TFormMain& main)
 {
-    return {main.Color(), TabCouleurs[0], TabCouleurs[1], TabCouleurs[2]};
+    return {Essai(main).Color(), TabCouleurs[0], TabCouleurs[1], TabCouleurs[2]};
 }
 
 TCouleurs Affichees(const TFormCouleurs& d)
@@ -132,7 +133,7 @@ class TestCouleurs : public QObject
 
     QColor CouleurGrille() const
     {
-        return main->Image().pixelColor(main->GauchePlateau, main->HautPlateau + 5);
+        return Essai(*main).Image().pixelColor(Essai(*main).GauchePlateau(), Essai(*main).HautPlateau() + 5);
     }
 
     void VerifierEchec(const QString& chemin)
@@ -319,7 +320,7 @@ private slots:
 
         // The program goes on: the window shows, painted in the applied colours.
         Montrer();
-        main->MenuItemPartieNouvelleClick();
+        Essai(*main).MenuItemPartieNouvelleClick();
         QCOMPARE(CouleurGrille(), VersQColor(CouleurPlateauDefaut));
     }
 
@@ -402,7 +403,7 @@ private slots:
             QCOMPARE(d.focusWidget(), Bouton(d, "ButtonFond"));
             QTest::keyClick(&d, Qt::Key_Return);
         });
-        main->MenuItemCouleursClick();
+        Essai(*main).MenuItemCouleursClick();
         QCOMPARE(d.result(), int(QDialog::Accepted));
         QVERIFY(faux->couleursInitiales.isEmpty()); // "Changer" was not pressed
     }
@@ -517,7 +518,7 @@ private slots:
     {
         TFormCouleurs& d = Demarrer(CheminIni());
         Montrer();
-        main->MenuItemPartieNouvelleClick();
+        Essai(*main).MenuItemPartieNouvelleClick();
         d.show();
         faux->couleurs.push_back(Vert);
         Bouton(d, "Button0")->click();
@@ -542,7 +543,7 @@ private slots:
         Demarrer(CheminIni());
         Ecrire(CheminIni(), "[Couleurs]\nFond=8421504\n");
         QTimer::singleShot(0, dialogue, [this] { Bouton(*dialogue, "ButtonOk")->click(); });
-        main->MenuItemCouleursClick();
+        Essai(*main).MenuItemCouleursClick();
         QCOMPARE(dialogue->result(), int(QDialog::Accepted));
         const QStringList lignes = Lignes(CheminIni());
         for (const QString& l : LignesAttendues(TCouleurs{}))
@@ -556,17 +557,17 @@ private slots:
         Ecrire(CheminIni(), "[Couleurs]\nFond=8421504\nPlateau=65280\n");
         Demarrer(CheminIni());
         Montrer();
-        QCOMPARE(main->Image().pixelColor(0, 0), VersQColor(Gris));
-        main->MenuItemPartieNouvelleClick();
+        QCOMPARE(Essai(*main).Image().pixelColor(0, 0), VersQColor(Gris));
+        Essai(*main).MenuItemPartieNouvelleClick();
         QCOMPARE(CouleurGrille(), VersQColor(Vert));
-        QCOMPARE(main->Image().pixelColor(1, 1), VersQColor(Gris));
+        QCOMPARE(Essai(*main).Image().pixelColor(1, 1), VersQColor(Gris));
 
         faux->couleurs.push_back(0x0000FF);
         QTimer::singleShot(0, dialogue, [this] {
             Bouton(*dialogue, "Button0")->click();
             Bouton(*dialogue, "ButtonOk")->click();
         });
-        main->MenuItemCouleursClick();
+        Essai(*main).MenuItemCouleursClick();
         QCOMPARE(CouleurGrille(), VersQColor(0x0000FF));
     }
 };

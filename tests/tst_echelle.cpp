@@ -3,6 +3,7 @@
 // pointer and the outer sizes are exact in device pixels.
 
 #include "bureau_isole.h"
+#include "window/essai_form_main.h"
 #include "fenetre_montree.h"
 #include "pion_a_la_main.h"
 
@@ -45,9 +46,9 @@ class TestEchelle : public QObject
     {
         const qreal r = f.devicePixelRatioF();
         const QPointF fenetre(x / r, y / r);
-        const QPointF local = fenetre - QPointF(f.Surface()->mapTo(&f, QPoint()));
+        const QPointF local = fenetre - QPointF(Essai(f).Surface()->mapTo(&f, QPoint()));
         QMouseEvent e(QEvent::MouseMove, local, fenetre, f.mapToGlobal(fenetre), Qt::NoButton, Qt::NoButton, {});
-        QCoreApplication::sendEvent(f.Surface(), &e);
+        QCoreApplication::sendEvent(Essai(f).Surface(), &e);
     }
 
 private slots:
@@ -122,14 +123,14 @@ private slots:
     void colonnesAuPixelPres()
     {
         TFormMain& f = Ouvrir();
-        f.MenuItemPartieNouvelleClick();
+        Essai(f).MenuItemPartieNouvelleClick();
         const qreal r = f.devicePixelRatioF();
-        const QImage& image = f.Image();
-        const int T = f.TailleCase;
-        const int G = f.GauchePlateau;
-        const int yImage = int((f.HautPlateau + T / 2) * r);
-        const int yFenetre = yImage + qRound(f.Surface()->mapTo(&f, QPoint()).y() * r);
-        const QColor fond = VersQColor(f.Color());
+        const QImage& image = Essai(f).Image();
+        const int T = Essai(f).TailleCase();
+        const int G = Essai(f).GauchePlateau();
+        const int yImage = int((Essai(f).HautPlateau() + T / 2) * r);
+        const int yFenetre = yImage + qRound(Essai(f).Surface()->mapTo(&f, QPoint()).y() * r);
+        const QColor fond = VersQColor(Essai(f).Color());
         const QColor plateau = VersQColor(TabCouleurs[0]);
         const auto debut = [r](int logique) { return qRound(logique * r); };
         for (int k = 0; k <= 7; ++k) {
@@ -140,9 +141,9 @@ private slots:
                     ++logique;
                 const int attendue = logique >= G && logique < G + 7 * T ? (logique - G) / T + 1 : 0;
                 PointerSurPixel(f, p, yFenetre);
-                QVERIFY2(f.ColonneSurvolee == attendue,
+                QVERIFY2(Essai(f).ColonneSurvolee() == attendue,
                          qPrintable(QStringLiteral("edge %1, device pixel %2: column %3, expected %4")
-                                        .arg(k).arg(p).arg(f.ColonneSurvolee).arg(attendue)));
+                                        .arg(k).arg(p).arg(Essai(f).ColonneSurvolee()).arg(attendue)));
                 if (logique == bord - 1)
                     QCOMPARE(image.pixelColor(p, yImage), fond);
                 if (logique == bord)
@@ -152,9 +153,9 @@ private slots:
         // At scale 2, the last device pixel before an edge is the left column's.
         if (r == 2.0) {
             PointerSurPixel(f, 2 * (G + T) - 1, yFenetre);
-            QCOMPARE(f.ColonneSurvolee, 1);
+            QCOMPARE(Essai(f).ColonneSurvolee(), 1);
             PointerSurPixel(f, 2 * (G + T), yFenetre);
-            QCOMPARE(f.ColonneSurvolee, 2);
+            QCOMPARE(Essai(f).ColonneSurvolee(), 2);
         }
     }
 
@@ -172,17 +173,17 @@ private slots:
         TFormMain& f = m->fenetre;
         const QImage ecran = f.screen()->grabWindow(f.winId()).toImage();
         QVERIFY(!ecran.isNull());
-        const QImage& image = f.Image();
+        const QImage& image = Essai(f).Image();
         const qreal r = f.devicePixelRatioF();
-        const QPoint coin = (QPointF(f.Surface()->mapTo(&f, QPoint())) * r).toPoint();
-        const QSize surface = (QSizeF(f.Surface()->size()) * r).toSize().boundedTo(ecran.size() - QSize(coin.x(), coin.y()));
+        const QPoint coin = (QPointF(Essai(f).Surface()->mapTo(&f, QPoint())) * r).toPoint();
+        const QSize surface = (QSizeF(Essai(f).Surface()->size()) * r).toSize().boundedTo(ecran.size() - QSize(coin.x(), coin.y()));
         int ecarts = 0;
         for (int y = 0; y < surface.height(); ++y)
             for (int x = 0; x < surface.width(); ++x)
                 ecarts += (ecran.pixel(coin.x() + x, coin.y() + y) & 0xFFFFFF) != (image.pixel(x, y) & 0xFFFFFF);
         QCOMPARE(ecarts, 0);
-        QVERIFY(image.pixelColor(qRound((f.GauchePlateau + 3 * f.TailleCase + f.TailleCase / 2) * r),
-                                 qRound((f.HautPlateau + 5 * f.TailleCase + f.TailleCase / 2) * r))
+        QVERIFY(image.pixelColor(qRound((Essai(f).GauchePlateau() + 3 * Essai(f).TailleCase() + Essai(f).TailleCase() / 2) * r),
+                                 qRound((Essai(f).HautPlateau() + 5 * Essai(f).TailleCase() + Essai(f).TailleCase() / 2) * r))
                 == VersQColor(TabCouleurs[1]));
     }
 
@@ -191,16 +192,16 @@ private slots:
     void hautEtBasAuPixelPres()
     {
         TFormMain& f = Ouvrir();
-        f.MenuItemPartieNouvelleClick();
+        Essai(f).MenuItemPartieNouvelleClick();
         const qreal r = f.devicePixelRatioF();
         // The window drawn as its backing store is, widgets at their offsets.
         QImage ecran(qRound(f.width() * r), qRound(f.height() * r), QImage::Format_RGB32);
         ecran.setDevicePixelRatio(r);
         f.render(&ecran);
-        const int x = qRound((f.GauchePlateau + 2) * r);
+        const int x = qRound((Essai(f).GauchePlateau() + 2) * r);
         const QColor plateau = VersQColor(TabCouleurs[0]);
-        const int origine = f.Surface()->mapTo(&f, QPoint()).y();
-        for (const int bord : {f.HautPlateau, f.HautPlateau + 6 * f.TailleCase}) {
+        const int origine = Essai(f).Surface()->mapTo(&f, QPoint()).y();
+        for (const int bord : {Essai(f).HautPlateau(), Essai(f).HautPlateau() + 6 * Essai(f).TailleCase()}) {
             // From the seam above the bottom line, the background above the top one.
             const int premier = qRound((origine + bord - 1) * r);
             const int dernier = qRound((origine + bord + 2) * r);
@@ -210,8 +211,8 @@ private slots:
             QVERIFY(ligne < dernier);
             for (int p = premier; p < dernier; ++p) {
                 PointerSurPixel(f, x, p);
-                const bool surPlateau = f.ColonneSurvolee != 0;
-                QVERIFY2(surPlateau == (bord == f.HautPlateau ? p >= ligne : p < ligne),
+                const bool surPlateau = Essai(f).ColonneSurvolee() != 0;
+                QVERIFY2(surPlateau == (bord == Essai(f).HautPlateau() ? p >= ligne : p < ligne),
                          qPrintable(QStringLiteral("edge at %1, device row %2, line from %3").arg(bord).arg(p).arg(ligne)));
             }
         }

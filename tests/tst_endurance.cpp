@@ -7,6 +7,7 @@
 // Replay or lengthen: VTL_SOAK_SEED=<seed> VTL_SOAK_EVENTS=<count>.
 
 #include "bureau_isole.h"
+#include "window/essai_form_main.h"
 #include "faux_interactions.h"
 #include "fuzz/verificateurs.h"
 #include "fichiers_non_reguliers.h"
@@ -217,9 +218,9 @@ class TestEndurance : public QObject
             .arg(journal.join(QStringLiteral("\n    ")));
     }
 
-    Couleurs Lues() const { return {w->Color(), TabCouleurs[0], TabCouleurs[1], TabCouleurs[2]}; }
+    Couleurs Lues() const { return {Essai(*w).Color(), TabCouleurs[0], TabCouleurs[1], TabCouleurs[2]}; }
 
-    bool Chute() const { return Partie && w->LigneChute != 0 && Partie->Gagnant == 0; }
+    bool Chute() const { return Partie && Essai(*w).LigneChute() != 0 && Partie->Gagnant == 0; }
 
     Avant Capturer() const
     {
@@ -231,11 +232,11 @@ class TestEndurance : public QObject
             a.numCoupMax = Partie->NumCoupMax;
             a.gagnant = Partie->Gagnant;
         }
-        a.colonneChute = w->ColonneChute;
-        a.ligneChute = w->LigneChute;
+        a.colonneChute = Essai(*w).ColonneChute();
+        a.ligneChute = Essai(*w).LigneChute();
         for (int n = 1; n <= NbColonnes; ++n)
-            a.colonnes[n] = w->CommandeColonne(n)->isEnabled();
-        a.nomFichier = w->NomFichier;
+            a.colonnes[n] = Essai(*w).CommandeColonne(n)->isEnabled();
+        a.nomFichier = Essai(*w).NomFichier();
         return a;
     }
 
@@ -387,18 +388,18 @@ class TestEndurance : public QObject
 
     QString VerifierEtats()
     {
-        for (QAction* a : {w->MenuItemPartieNouvelle, w->MenuItemPartieOuvrir, w->MenuItemPartieQuitter,
-                           w->MenuItemCouleurs, w->MenuItemAPropos})
+        for (QAction* a : {Essai(*w).MenuItemPartieNouvelle(), Essai(*w).MenuItemPartieOuvrir(), Essai(*w).MenuItemPartieQuitter(),
+                           Essai(*w).MenuItemCouleurs(), Essai(*w).MenuItemAPropos()})
             if (!a->isEnabled())
                 return a->objectName() + QStringLiteral(" disabled");
-        if (w->MenuItemPartieEnregistrer->isEnabled() != enregistrer
-            || w->MenuItemPartieEnregistrerSous->isEnabled() != enregistrer)
+        if (Essai(*w).MenuItemPartieEnregistrer()->isEnabled() != enregistrer
+            || Essai(*w).MenuItemPartieEnregistrerSous()->isEnabled() != enregistrer)
             return QStringLiteral("save commands enabled: %1, expected %2")
-                .arg(w->MenuItemPartieEnregistrer->isEnabled()).arg(enregistrer);
-        if (w->MenuItemDefaire->isEnabled() != defaire)
-            return QStringLiteral("undo enabled: %1, expected %2").arg(w->MenuItemDefaire->isEnabled()).arg(defaire);
-        if (w->MenuItemRefaire->isEnabled() != refaire)
-            return QStringLiteral("redo enabled: %1, expected %2").arg(w->MenuItemRefaire->isEnabled()).arg(refaire);
+                .arg(Essai(*w).MenuItemPartieEnregistrer()->isEnabled()).arg(enregistrer);
+        if (Essai(*w).MenuItemDefaire()->isEnabled() != defaire)
+            return QStringLiteral("undo enabled: %1, expected %2").arg(Essai(*w).MenuItemDefaire()->isEnabled()).arg(defaire);
+        if (Essai(*w).MenuItemRefaire()->isEnabled() != refaire)
+            return QStringLiteral("redo enabled: %1, expected %2").arg(Essai(*w).MenuItemRefaire()->isEnabled()).arg(refaire);
         for (int n = 1; n <= NbColonnes; ++n) {
             bool attendu = false;
             if (!Partie || Partie->Gagnant != 0)
@@ -411,17 +412,17 @@ class TestEndurance : public QObject
             // fills the top row is offered (a command that would not play is
             // caught by the column events).
             const bool seulementSi = origine == Origine::Fichier && Partie && Partie->NumCoup == NbCoupsMax - 1 && !Chute();
-            if (seulementSi && !w->CommandeColonne(n)->isEnabled())
+            if (seulementSi && !Essai(*w).CommandeColonne(n)->isEnabled())
                 continue;
-            if (w->CommandeColonne(n)->isEnabled() != attendu)
+            if (Essai(*w).CommandeColonne(n)->isEnabled() != attendu)
                 return QStringLiteral("column %1 enabled: %2, expected %3").arg(n).arg(!attendu).arg(attendu);
         }
-        const int survolee = w->ColonneSurvolee;
+        const int survolee = Essai(*w).ColonneSurvolee();
         if (survolee != 0
             && (survolee < 1 || survolee > NbColonnes || !Partie || Partie->Gagnant != 0
-                || !w->CommandeColonne(survolee)->isEnabled() || w->Curseur() != Qt::ArrowCursor))
+                || !Essai(*w).CommandeColonne(survolee)->isEnabled() || Essai(*w).Curseur() != Qt::ArrowCursor))
             return QStringLiteral("column %1 hovered, but it cannot be played or the cursor says so").arg(survolee);
-        const QString titre = w->NomFichier.isEmpty() ? Titre : QStringLiteral("%1 [%2]").arg(Titre, w->NomFichier);
+        const QString titre = Essai(*w).NomFichier().isEmpty() ? Titre : QStringLiteral("%1 [%2]").arg(Titre, Essai(*w).NomFichier());
         if (w->windowTitle() != titre)
             return QStringLiteral("caption \"%1\", expected \"%2\"").arg(w->windowTitle(), titre);
         return {};
@@ -429,9 +430,9 @@ class TestEndurance : public QObject
 
     QString VerifierPartie()
     {
-        const int C = w->ColonneChute, L = w->LigneChute;
+        const int C = Essai(*w).ColonneChute(), L = Essai(*w).LigneChute();
         if (!Partie) {
-            if (C || L || w->TimerChute->isActive() || w->TimerAlignement->isActive())
+            if (C || L || Essai(*w).TimerChute()->isActive() || Essai(*w).TimerAlignement()->isActive())
                 return QStringLiteral("no game, yet a drop or a blink is under way");
             return {};
         }
@@ -444,7 +445,7 @@ class TestEndurance : public QObject
         // The drop and the blink, each in its state.
         TTetralune posee = p;
         if (L == 0) {
-            if (C != 0 || w->TimerChute->isActive() || w->TimerAlignement->isActive())
+            if (C != 0 || Essai(*w).TimerChute()->isActive() || Essai(*w).TimerAlignement()->isActive())
                 return QStringLiteral("idle, yet ColonneChute %1 or a timer runs").arg(C);
         } else if (!TTetralune::DansGrille(C, L)) {
             return QStringLiteral("drop state (%1, %2) off the board").arg(C).arg(L);
@@ -456,7 +457,7 @@ class TestEndurance : public QObject
                 if (g != p.NumCoup && !MemeGrille(p, g, avantCoup, g))
                     return QStringLiteral("grid %1 changed during the drop or blink of move %2").arg(g).arg(p.NumCoup);
             if (p.Gagnant == 0) {
-                if (!w->TimerChute->isActive() || w->TimerAlignement->isActive())
+                if (!Essai(*w).TimerChute()->isActive() || Essai(*w).TimerAlignement()->isActive())
                     return QStringLiteral("falling, but the drop timer is off or the blink on");
                 if (p.Case(C, L) != 0)
                     return QStringLiteral("the row the disc enters next, (%1, %2), is taken").arg(C).arg(L);
@@ -469,12 +470,12 @@ class TestEndurance : public QObject
                     return QStringLiteral("grid %1 holds more than the previous one and the falling disc").arg(p.NumCoup);
                 posee = PositionPosee(p, C, L);
             } else {
-                if (w->TimerChute->isActive() || !w->TimerAlignement->isActive())
+                if (Essai(*w).TimerChute()->isActive() || !Essai(*w).TimerAlignement()->isActive())
                     return QStringLiteral("won, but the drop timer is on or the blink off");
                 const auto ligne = LigneGagnante(p, C, L);
                 if (!ligne)
                     return QStringLiteral("the winning line through (%1, %2) is not a line of four on the board").arg(C).arg(L);
-                const int phase = w->TimerAlignement->property("Tag").toInt();
+                const int phase = Essai(*w).TimerAlignement()->property("Tag").toInt();
                 for (const QPoint& q : *ligne) {
                     if (p.Case(q.x(), q.y()) != phase * p.Gagnant)
                         return QStringLiteral("blink phase %1, yet cell (%2, %3) holds %4")
@@ -532,7 +533,7 @@ class TestEndurance : public QObject
             return {};
         if (Partie->Gagnant != 0)
             defaire = false;
-        const QByteArray pose = PositionPosee(*Partie, w->ColonneChute, w->LigneChute).VersOctets();
+        const QByteArray pose = PositionPosee(*Partie, Essai(*w).ColonneChute(), Essai(*w).LigneChute()).VersOctets();
         for (const QString& nom : std::as_const(attenteAtterrissage))
             if (fichiers.value(nom).octets != pose)
                 return QStringLiteral("%1, saved during the fall, differs from the position it landed in%2")
@@ -570,7 +571,7 @@ class TestEndurance : public QObject
         defaire = false;
         depart.clear();
         attenteAtterrissage.clear();
-        if (w->TimerChute->isActive() || w->TimerAlignement->isActive() || w->ColonneChute || w->LigneChute)
+        if (Essai(*w).TimerChute()->isActive() || Essai(*w).TimerAlignement()->isActive() || Essai(*w).ColonneChute() || Essai(*w).LigneChute())
             return QStringLiteral("a reset left a drop or a blink running");
         return {};
     }
@@ -581,7 +582,7 @@ class TestEndurance : public QObject
     {
         if (!avant.partie)
             return !Partie;
-        return Partie && Partie->NumCoup == avant.numCoup && (w->ColonneChute == avant.colonneChute || w->ColonneChute == 0);
+        return Partie && Partie->NumCoup == avant.numCoup && (Essai(*w).ColonneChute() == avant.colonneChute || Essai(*w).ColonneChute() == 0);
     }
 
     QString Colonne(const Avant& avantMouvement)
@@ -596,29 +597,29 @@ class TestEndurance : public QObject
             Noter(QStringLiteral("key %1").arg(n));
             QTest::keyClick(w, Qt::Key(Qt::Key_1 + n - 1));
         } else if (voie == 1) {
-            const QPoint point(w->GauchePlateau + (n - 1) * w->TailleCase + Au(0, qMax(0, w->TailleCase - 1)),
-                               w->HautPlateau + Au(0, qMax(0, 6 * w->TailleCase - 1)));
+            const QPoint point(Essai(*w).GauchePlateau() + (n - 1) * Essai(*w).TailleCase() + Au(0, qMax(0, Essai(*w).TailleCase() - 1)),
+                               Essai(*w).HautPlateau() + Au(0, qMax(0, 6 * Essai(*w).TailleCase() - 1)));
             Noter(QStringLiteral("click %1 at (%2, %3)").arg(n).arg(point.x()).arg(point.y()));
-            QTest::mouseMove(w->Surface(), point);
+            QTest::mouseMove(Essai(*w).Surface(), point);
             // The move lets timers tick: the click meets the state it left.
             if (const QString faute = Atterrissage(avant); !faute.isEmpty())
                 return faute;
             avant = Capturer();
             // A click plays the hovered column, whichever the last move made it.
-            jouee = w->ColonneSurvolee;
-            QTest::mouseClick(w->Surface(), Qt::LeftButton, {}, point);
+            jouee = Essai(*w).ColonneSurvolee();
+            QTest::mouseClick(Essai(*w).Surface(), Qt::LeftButton, {}, point);
             if (jouee == 0)
                 return AucunCoup(avant) ? QString() : QStringLiteral("a click off any playable column played");
         } else {
             Noter(QStringLiteral("menu %1").arg(n));
-            w->CommandeColonne(n)->trigger();
+            Essai(*w).CommandeColonne(n)->trigger();
         }
         const bool lance = avant.partie && avant.colonnes[jouee] && !(avant.ligneChute != 0);
         if (!lance)
             return AucunCoup(avant) ? QString() : QStringLiteral("column %1 played though its command could not run").arg(jouee);
         defaire = true;
         const TTetralune avantCoup = Depuis(avant.octets);
-        if (!Partie || w->LigneChute != NbLignes || w->ColonneChute != jouee || Partie->NumCoup != avant.numCoup + 1)
+        if (!Partie || Essai(*w).LigneChute() != NbLignes || Essai(*w).ColonneChute() != jouee || Partie->NumCoup != avant.numCoup + 1)
             return QStringLiteral("column %1 could be played, but no drop started there").arg(jouee);
         if (avantCoup.Gagnant != 0 || avantCoup.NumCoup >= NbCoupsMax || avantCoup.Case(jouee, NbLignes) != 0)
             return QStringLiteral("a drop started into a full column, a won game or past grid 42");
@@ -631,26 +632,26 @@ class TestEndurance : public QObject
     void Survol()
     {
         QPoint point;
-        if (Chance(70) && w->TailleCase > 0)
-            point = QPoint(w->GauchePlateau + Au(0, 7 * w->TailleCase - 1), w->HautPlateau + Au(0, 6 * w->TailleCase - 1));
+        if (Chance(70) && Essai(*w).TailleCase() > 0)
+            point = QPoint(Essai(*w).GauchePlateau() + Au(0, 7 * Essai(*w).TailleCase() - 1), Essai(*w).HautPlateau() + Au(0, 6 * Essai(*w).TailleCase() - 1));
         else
-            point = QPoint(Au(0, w->Surface()->width() - 1), Au(0, qMax(0, w->HautPlateau - 1)));
+            point = QPoint(Au(0, Essai(*w).Surface()->width() - 1), Au(0, qMax(0, Essai(*w).HautPlateau() - 1)));
         if (Chance(15)) {
             // Far outside, as a drag beyond the window reports it.
             point = QPoint(Au(-5000, 5000), Au(-5000, 5000));
             Noter(QStringLiteral("pointer (%1, %2)").arg(point.x()).arg(point.y()));
-            w->FormMouseMove(point.x(), point.y());
+            Essai(*w).FormMouseMove(point.x(), point.y());
             return;
         }
         Noter(QStringLiteral("pointer (%1, %2)").arg(point.x()).arg(point.y()));
-        QTest::mouseMove(w->Surface(), point);
+        QTest::mouseMove(Essai(*w).Surface(), point);
     }
 
     QString Historique(const Avant& avant, bool enArriere)
     {
         const bool parTouche = Chance(50);
         Noter(QStringLiteral("%1%2").arg(enArriere ? "undo" : "redo", parTouche ? " (key)" : ""));
-        QAction* commande = enArriere ? w->MenuItemDefaire : w->MenuItemRefaire;
+        QAction* commande = enArriere ? Essai(*w).MenuItemDefaire() : Essai(*w).MenuItemRefaire();
         const bool active = commande->isEnabled();
         if (parTouche)
             QTest::keyClick(w, enArriere ? Qt::Key_Z : Qt::Key_Y, Qt::ControlModifier);
@@ -686,9 +687,9 @@ class TestEndurance : public QObject
         if (parTouche)
             QTest::keyClick(w, Qt::Key_N, Qt::ControlModifier);
         else
-            w->MenuItemPartieNouvelle->trigger();
+            Essai(*w).MenuItemPartieNouvelle()->trigger();
         origine = Origine::Jeu;
-        if (!Partie || Partie->VersOctets() != TTetralune().VersOctets() || !w->NomFichier.isEmpty())
+        if (!Partie || Partie->VersOctets() != TTetralune().VersOctets() || !Essai(*w).NomFichier().isEmpty())
             return QStringLiteral("New did not give a new game without a name");
         return ApresReinitialisation();
     }
@@ -702,16 +703,16 @@ class TestEndurance : public QObject
         if (Chance(50))
             QTest::keyClick(w, Qt::Key_O, Qt::ControlModifier);
         else
-            w->MenuItemPartieOuvrir->trigger();
+            Essai(*w).MenuItemPartieOuvrir()->trigger();
         if (!faux->fichiers.empty())
             return QStringLiteral("Open asked for no file");
         if (annule)
-            return Capturer().octets == avant.octets && w->NomFichier == avant.nomFichier
+            return Capturer().octets == avant.octets && Essai(*w).NomFichier() == avant.nomFichier
                        ? QString()
                        : QStringLiteral("a cancelled Open changed the game");
         const auto connu = fichiers.constFind(nom);
         if (connu != fichiers.cend() && PartieDansLesLimites(connu->octets)) {
-            if (!Partie || Partie->VersOctets() != connu->octets.left(TailleFichierPartie) || w->NomFichier != nom)
+            if (!Partie || Partie->VersOctets() != connu->octets.left(TailleFichierPartie) || Essai(*w).NomFichier() != nom)
                 return QStringLiteral("%1 did not open as it was saved").arg(nom);
             origine = connu->origine;
         } else {
@@ -723,7 +724,7 @@ class TestEndurance : public QObject
                 || m.texte != QStringLiteral("Impossible d'ouvrir la partie sauvegardée !")
                 || m.icone != TInteractions::Icone::Erreur)
                 return QStringLiteral("wrong box for a failed Open: %1").arg(m.texte);
-            if (Partie || !w->NomFichier.isEmpty())
+            if (Partie || !Essai(*w).NomFichier().isEmpty())
                 return QStringLiteral("a failed Open left a game or a name");
         }
         return ApresReinitialisation();
@@ -747,24 +748,24 @@ class TestEndurance : public QObject
         if (parTouche)
             QTest::keyClick(w, Qt::Key_E, Qt::ControlModifier);
         else if (sous)
-            w->MenuItemPartieEnregistrerSous->trigger();
+            Essai(*w).MenuItemPartieEnregistrerSous()->trigger();
         else
-            w->MenuItemPartieEnregistrer->trigger();
+            Essai(*w).MenuItemPartieEnregistrer()->trigger();
         const bool demande = faux->fichiersDemandes.size() > demandes;
         faux->fichiers.clear();
 
         if (!enregistrer || !avant.partie) {
-            if (demande || w->NomFichier != avant.nomFichier)
+            if (demande || Essai(*w).NomFichier() != avant.nomFichier)
                 return QStringLiteral("a save that could not run asked for a name or took one");
             return {};
         }
         if (demande != dialogue)
             return QStringLiteral("the save dialog was %1 shown").arg(demande ? "" : "not");
         if (dialogue && annule)
-            return w->NomFichier == avant.nomFichier ? QString() : QStringLiteral("a cancelled save changed the name");
+            return Essai(*w).NomFichier() == avant.nomFichier ? QString() : QStringLiteral("a cancelled save changed the name");
         const QString cible = dialogue ? nom : avant.nomFichier;
-        if (w->NomFichier != cible)
-            return QStringLiteral("saved under \"%1\", expected \"%2\"").arg(w->NomFichier, cible);
+        if (Essai(*w).NomFichier() != cible)
+            return QStringLiteral("saved under \"%1\", expected \"%2\"").arg(Essai(*w).NomFichier(), cible);
         if (impossibles.contains(cible)) {
             ++messagesAttendus;
             if (faux->messages.size() != messagesAttendus || faux->messages.last().titre != QStringLiteral("Erreur à l'enregistrement")
@@ -804,9 +805,9 @@ class TestEndurance : public QObject
     {
         if (w->width() < w->minimumWidth() || w->height() < w->minimumHeight())
             return QStringLiteral("the window went below its minimum size");
-        const QSize client = w->TailleClient();
-        if (w->TailleCase <= 0 || w->GauchePlateau < w->TailleCase || w->HautPlateau < w->TailleCase
-            || w->GauchePlateau + 7 * w->TailleCase > client.width() || w->HautPlateau + 6 * w->TailleCase > client.height())
+        const QSize client = Essai(*w).TailleClient();
+        if (Essai(*w).TailleCase() <= 0 || Essai(*w).GauchePlateau() < Essai(*w).TailleCase() || Essai(*w).HautPlateau() < Essai(*w).TailleCase()
+            || Essai(*w).GauchePlateau() + 7 * Essai(*w).TailleCase() > client.width() || Essai(*w).HautPlateau() + 6 * Essai(*w).TailleCase() > client.height())
             return QStringLiteral("the board does not fit the client area %1x%2").arg(client.width()).arg(client.height());
         return {};
     }
@@ -871,7 +872,7 @@ class TestEndurance : public QObject
         if (Chance(50))
             QTest::keyClick(w, Qt::Key_C, Qt::ControlModifier);
         else
-            w->MenuItemCouleurs->trigger();
+            Essai(*w).MenuItemCouleurs()->trigger();
         if (!fauteDialogue.isEmpty())
             return fauteDialogue;
         if (TFichierCouleurs(cheminIni).Lire() != TCouleurs{appliquees[0], appliquees[1], appliquees[2], appliquees[3]})
@@ -889,10 +890,10 @@ class TestEndurance : public QObject
         }
         // The ticks come now, as a busy event loop would deliver them.
         int chute = 0, clignotement = 0;
-        for (int i = Au(1, 7); i > 0 && w->TimerChute->isActive(); --i, ++chute)
-            w->TimerChuteTimer();
-        for (int i = Au(0, 3); i > 0 && w->TimerAlignement->isActive(); --i, ++clignotement)
-            w->TimerAlignementTimer();
+        for (int i = Au(1, 7); i > 0 && Essai(*w).TimerChute()->isActive(); --i, ++chute)
+            Essai(*w).TimerChuteTimer();
+        for (int i = Au(0, 3); i > 0 && Essai(*w).TimerAlignement()->isActive(); --i, ++clignotement)
+            Essai(*w).TimerAlignementTimer();
         Noter(QStringLiteral("ticks %1 drop, %2 blink").arg(chute).arg(clignotement));
     }
 
@@ -910,7 +911,7 @@ class TestEndurance : public QObject
         }
         Noter(QStringLiteral("close query"));
         bool peutFermer = false;
-        w->FormCloseQuery(peutFermer);
+        Essai(*w).FormCloseQuery(peutFermer);
         return peutFermer ? QString() : QStringLiteral("closing without a game in play was refused");
     }
 

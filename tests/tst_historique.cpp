@@ -2,6 +2,7 @@
 // saved game named on the command line.
 
 #include "bureau_isole.h"
+#include "window/essai_form_main.h"
 #include "faux_interactions.h"
 #include "files/chemin_brut.h"
 #include "fichiers_non_reguliers.h"
@@ -47,9 +48,9 @@ TTetralune JoueALaMain(const QList<int>& coups)
 // Plays a column and lets the disc land, tick by tick.
 void Jouer(TFormMain& w, int colonne)
 {
-    w.CommandeColonne(colonne)->trigger();
-    for (int i = 0; i < 6 && w.TimerChute->isActive(); ++i)
-        w.TimerChuteTimer();
+    Essai(w).CommandeColonne(colonne)->trigger();
+    for (int i = 0; i < 6 && Essai(w).TimerChute()->isActive(); ++i)
+        Essai(w).TimerChuteTimer();
 }
 
 void JouerTout(TFormMain& w, const QList<int>& coups)
@@ -60,8 +61,8 @@ void JouerTout(TFormMain& w, const QList<int>& coups)
 
 QColor Pixel(const TFormMain& w, int colonne, int ligne)
 {
-    return w.Image().pixelColor(w.GauchePlateau + (colonne - 1) * w.TailleCase + w.TailleCase / 2,
-                                w.HautPlateau + (6 - ligne) * w.TailleCase + w.TailleCase / 2);
+    return Essai(w).Image().pixelColor(Essai(w).GauchePlateau() + (colonne - 1) * Essai(w).TailleCase() + Essai(w).TailleCase() / 2,
+                                Essai(w).HautPlateau() + (6 - ligne) * Essai(w).TailleCase() + Essai(w).TailleCase() / 2);
 }
 
 QByteArray Lire(const QString& chemin)
@@ -126,7 +127,7 @@ QList<QAction*> Colonnes(const TFormMain& w)
 {
     QList<QAction*> actions;
     for (int n = 1; n <= 7; ++n)
-        actions << w.CommandeColonne(n);
+        actions << Essai(w).CommandeColonne(n);
     return actions;
 }
 
@@ -162,7 +163,7 @@ class TestHistorique : public QObject
     TFormMain& Nouvelle()
     {
         TFormMain& f = Ouvrir();
-        f.MenuItemPartieNouvelleClick();
+        Essai(f).MenuItemPartieNouvelleClick();
         return f;
     }
 
@@ -220,14 +221,14 @@ private slots:
         TFormMain& f = Nouvelle();
         Jouer(f, 4);
         QCOMPARE(Pixel(f, 4, 1), Joueur1);
-        f.MenuItemDefaire->trigger();
+        Essai(f).MenuItemDefaire()->trigger();
         QCOMPARE(Partie->NumCoup, 0);
         QCOMPARE(Partie->NumCoupMax, 1);
         QCOMPARE(Partie->Cellule(1, 4, 1), 1); // the history keeps the move
         QCOMPARE(Pixel(f, 4, 1), Fond);
-        QVERIFY(!f.MenuItemDefaire->isEnabled());
-        QVERIFY(f.MenuItemRefaire->isEnabled());
-        f.MenuItemDefaireClick(); // at move 0: nothing more
+        QVERIFY(!Essai(f).MenuItemDefaire()->isEnabled());
+        QVERIFY(Essai(f).MenuItemRefaire()->isEnabled());
+        Essai(f).MenuItemDefaireClick(); // at move 0: nothing more
         QCOMPARE(Partie->NumCoup, 0);
     }
 
@@ -236,27 +237,27 @@ private slots:
         TFormMain& f = Nouvelle();
         JouerTout(f, {1, 2, 3});
         for (int i = 0; i < 3; ++i)
-            f.MenuItemDefaire->trigger();
+            Essai(f).MenuItemDefaire()->trigger();
         QCOMPARE(Partie->NumCoup, 0);
-        QVERIFY(!f.MenuItemDefaire->isEnabled());
+        QVERIFY(!Essai(f).MenuItemDefaire()->isEnabled());
         for (int n = 1; n <= 3; ++n) {
-            f.MenuItemRefaire->trigger();
+            Essai(f).MenuItemRefaire()->trigger();
             QCOMPARE(Partie->NumCoup, n);
-            QVERIFY(f.MenuItemDefaire->isEnabled());
-            QCOMPARE(f.MenuItemRefaire->isEnabled(), n < 3);
+            QVERIFY(Essai(f).MenuItemDefaire()->isEnabled());
+            QCOMPARE(Essai(f).MenuItemRefaire()->isEnabled(), n < 3);
         }
         QCOMPARE(Pixel(f, 3, 1), Joueur1);
         QCOMPARE(Partie->VersOctets(), JoueALaMain({1, 2, 3}).VersOctets());
 
         // Back one, a new move: Redo is still enabled but has nowhere to go.
-        f.MenuItemDefaire->trigger();
+        Essai(f).MenuItemDefaire()->trigger();
         Jouer(f, 7);
         QCOMPARE(Partie->NumCoup, Partie->NumCoupMax);
-        QVERIFY(f.MenuItemRefaire->isEnabled());
+        QVERIFY(Essai(f).MenuItemRefaire()->isEnabled());
         const QByteArray avant = Partie->VersOctets();
-        f.MenuItemRefaire->trigger();
-        QVERIFY(!f.MenuItemRefaire->isEnabled());
-        QVERIFY(f.MenuItemDefaire->isEnabled());
+        Essai(f).MenuItemRefaire()->trigger();
+        QVERIFY(!Essai(f).MenuItemRefaire()->isEnabled());
+        QVERIFY(Essai(f).MenuItemDefaire()->isEnabled());
         QCOMPARE(Partie->VersOctets(), avant);
     }
 
@@ -267,19 +268,19 @@ private slots:
         JouerTout(f, {1, 2, 3, 4, 5});
         quint8 grille5[NbColonnes][NbLignes];
         std::memcpy(grille5, Partie->Grilles[5], sizeof grille5);
-        f.MenuItemDefaire->trigger();
-        f.MenuItemDefaire->trigger();
+        Essai(f).MenuItemDefaire()->trigger();
+        Essai(f).MenuItemDefaire()->trigger();
         Jouer(f, 7);
         QCOMPARE(Partie->NumCoup, 4);
         QCOMPARE(Partie->NumCoupMax, 5);
         QCOMPARE(Pixel(f, 7, 1), Joueur2);
-        f.MenuItemRefaire->trigger();
+        Essai(f).MenuItemRefaire()->trigger();
         QCOMPARE(Partie->NumCoup, 5);
         QVERIFY(std::memcmp(grille5, Partie->Grilles[5], sizeof grille5) == 0);
         QCOMPARE(Pixel(f, 7, 1), Fond);
         QCOMPARE(Pixel(f, 4, 1), Joueur2);
         QCOMPARE(Pixel(f, 5, 1), Joueur1);
-        QVERIFY(!f.MenuItemRefaire->isEnabled());
+        QVERIFY(!Essai(f).MenuItemRefaire()->isEnabled());
     }
 
     // The column commands, the hint and the cursor follow the grid shown.
@@ -288,18 +289,18 @@ private slots:
         TFormMain& f = Nouvelle();
         for (int i = 0; i < 6; ++i)
             Jouer(f, 1);
-        QVERIFY(!f.CommandeColonne(1)->isEnabled());
-        f.MenuItemDefaire->trigger();
-        QVERIFY(f.CommandeColonne(1)->isEnabled());
-        f.FormMouseMove(f.GauchePlateau + 5, f.HautPlateau + 5);
-        QCOMPARE(f.ColonneSurvolee, 1);
-        QCOMPARE(f.Curseur(), Qt::ArrowCursor);
-        f.MenuItemRefaire->trigger();
-        QVERIFY(!f.CommandeColonne(1)->isEnabled());
-        QCOMPARE(f.ColonneSurvolee, 0);
-        QCOMPARE(f.Curseur(), Qt::ForbiddenCursor);
+        QVERIFY(!Essai(f).CommandeColonne(1)->isEnabled());
+        Essai(f).MenuItemDefaire()->trigger();
+        QVERIFY(Essai(f).CommandeColonne(1)->isEnabled());
+        Essai(f).FormMouseMove(Essai(f).GauchePlateau() + 5, Essai(f).HautPlateau() + 5);
+        QCOMPARE(Essai(f).ColonneSurvolee(), 1);
+        QCOMPARE(Essai(f).Curseur(), Qt::ArrowCursor);
+        Essai(f).MenuItemRefaire()->trigger();
+        QVERIFY(!Essai(f).CommandeColonne(1)->isEnabled());
+        QCOMPARE(Essai(f).ColonneSurvolee(), 0);
+        QCOMPARE(Essai(f).Curseur(), Qt::ForbiddenCursor);
         QTest::keyClick(&f, Qt::Key_1);
-        QVERIFY(!f.ChuteEnCours());
+        QVERIFY(!Essai(f).ChuteEnCours());
         QCOMPARE(Partie->NumCoup, 6);
     }
 
@@ -320,35 +321,35 @@ private slots:
         QFETCH(bool, victoire);
         TFormMain& f = Nouvelle();
         for (int c : coups)
-            c ? Jouer(f, c) : f.MenuItemDefaire->trigger();
+            c ? Jouer(f, c) : Essai(f).MenuItemDefaire()->trigger();
         if (victoire) {
             Jouer(f, colonne);
-            QVERIFY(f.TimerAlignement->isActive());
+            QVERIFY(Essai(f).TimerAlignement()->isActive());
         } else {
-            f.CommandeColonne(colonne)->trigger();
-            f.TimerChuteTimer();
-            QVERIFY(f.TimerChute->isActive());
+            Essai(f).CommandeColonne(colonne)->trigger();
+            Essai(f).TimerChuteTimer();
+            QVERIFY(Essai(f).TimerChute()->isActive());
         }
-        QVERIFY(f.ChuteEnCours());
+        QVERIFY(Essai(f).ChuteEnCours());
         QVERIFY(Partie->NumCoup < Partie->NumCoupMax);
-        QVERIFY(f.MenuItemRefaire->isEnabled());
-        const QList<QAction*> items{f.MenuItemDefaire, f.MenuItemRefaire};
+        QVERIFY(Essai(f).MenuItemRefaire()->isEnabled());
+        const QList<QAction*> items{Essai(f).MenuItemDefaire(), Essai(f).MenuItemRefaire()};
         const QList<bool> etats = Etats(items);
         const QByteArray avant = Partie->VersOctets();
 
-        f.MenuItemDefaireClick();
-        f.MenuItemRefaireClick();
-        f.MenuItemRefaire->trigger();
+        Essai(f).MenuItemDefaireClick();
+        Essai(f).MenuItemRefaireClick();
+        Essai(f).MenuItemRefaire()->trigger();
         QCOMPARE(Etats(items), etats);
         QCOMPARE(Partie->VersOctets(), avant);
 
         // The fall lands, or the line blinks, in the grid of the move.
         if (victoire) {
-            f.TimerAlignementTimer();
-            f.TimerAlignementTimer();
+            Essai(f).TimerAlignementTimer();
+            Essai(f).TimerAlignementTimer();
         }
-        while (f.TimerChute->isActive())
-            f.TimerChuteTimer();
+        while (Essai(f).TimerChute()->isActive())
+            Essai(f).TimerChuteTimer();
         QCOMPARE(Partie->VersOctets(), JoueALaMain(coups + QList<int>{colonne}).VersOctets());
     }
 
@@ -369,34 +370,34 @@ private slots:
         QVERIFY(sauvee.Sauvegarder(chemin));
         TFormMain& f = Ouvrir();
         faux->fichiers.push_back(Chemin(tape));
-        f.MenuItemPartieOuvrir->trigger();
+        Essai(f).MenuItemPartieOuvrir()->trigger();
         VerifierDialogue(0, TitreOuvrir, QString());
         QVERIFY(faux->messages.isEmpty());
         QVERIFY(Partie);
         QCOMPARE(Partie->VersOctets(), sauvee.VersOctets());
-        QCOMPARE(f.NomFichier, chemin);
+        QCOMPARE(Essai(f).NomFichier(), chemin);
         QCOMPARE(f.windowTitle(), Legende(chemin));
         // The board at move 3 of 5, and no Undo until a move is played.
         QCOMPARE(Pixel(f, 3, 1), Joueur1);
         QCOMPARE(Pixel(f, 4, 1), Fond);
-        QVERIFY(!f.MenuItemDefaire->isEnabled());
-        QVERIFY(!f.MenuItemRefaire->isEnabled());
+        QVERIFY(!Essai(f).MenuItemDefaire()->isEnabled());
+        QVERIFY(!Essai(f).MenuItemRefaire()->isEnabled());
         for (QAction* a : Colonnes(f))
             QVERIFY(a->isEnabled());
 
         // Cancelled: the game, its name and the caption stay; the dialog offered the last name.
         TTetralune* partie = Partie.get();
-        f.MenuItemPartieOuvrir->trigger();
+        Essai(f).MenuItemPartieOuvrir()->trigger();
         VerifierDialogue(1, TitreOuvrir, chemin);
         QCOMPARE(Partie.get(), partie);
         QCOMPARE(Partie->VersOctets(), sauvee.VersOctets());
-        QCOMPARE(f.NomFichier, chemin);
+        QCOMPARE(Essai(f).NomFichier(), chemin);
         QCOMPARE(f.windowTitle(), Legende(chemin));
 
         Jouer(f, 7);
         QCOMPARE(Partie->NumCoup, 4);
         QCOMPARE(Partie->NumCoupMax, 5);
-        QVERIFY(f.MenuItemDefaire->isEnabled());
+        QVERIFY(Essai(f).MenuItemDefaire()->isEnabled());
     }
 
     void ouvrirPartieGagnee()
@@ -406,19 +407,19 @@ private slots:
         const QString chemin = Chemin(QStringLiteral("gagnee.vtl"));
         QVERIFY(sauvee.Sauvegarder(chemin));
         TFormMain& f = Nouvelle();
-        f.FormMouseMove(f.GauchePlateau + 5, f.HautPlateau + 5);
-        const QString texte = f.TexteStatut();
+        Essai(f).FormMouseMove(Essai(f).GauchePlateau() + 5, Essai(f).HautPlateau() + 5);
+        const QString texte = Essai(f).TexteStatut();
         QVERIFY(!texte.isEmpty());
         faux->fichiers.push_back(chemin);
-        f.MenuItemPartieOuvrir->trigger();
+        Essai(f).MenuItemPartieOuvrir()->trigger();
         QCOMPARE(Partie->Gagnant, 1);
         for (QAction* a : Colonnes(f))
             QVERIFY(!a->isEnabled());
-        QVERIFY(!f.TimerAlignement->isActive());
-        QVERIFY(!f.ChuteEnCours());
+        QVERIFY(!Essai(f).TimerAlignement()->isActive());
+        QVERIFY(!Essai(f).ChuteEnCours());
         for (int r = 1; r <= 4; ++r)
             QCOMPARE(Pixel(f, 1, r), Joueur1);
-        QCOMPARE(f.TexteStatut(), texte);
+        QCOMPARE(Essai(f).TexteStatut(), texte);
     }
 
     void ouvrirEchoue_data()
@@ -458,37 +459,37 @@ private slots:
         // A named game with Redo enabled: all of it must go.
         TFormMain& f = Nouvelle();
         JouerTout(f, {1, 2});
-        f.MenuItemDefaire->trigger();
+        Essai(f).MenuItemDefaire()->trigger();
         faux->fichiers.push_back(Chemin(QStringLiteral("avant.vtl")));
-        f.MenuItemPartieEnregistrer->trigger();
-        QCOMPARE(f.NomFichier, Chemin(QStringLiteral("avant.vtl")));
+        Essai(f).MenuItemPartieEnregistrer()->trigger();
+        QCOMPARE(Essai(f).NomFichier(), Chemin(QStringLiteral("avant.vtl")));
 
         faux->fichiers.push_back(chemin);
         {
             const TGardeFifo garde(chemin);
-            f.MenuItemPartieOuvrir->trigger();
+            Essai(f).MenuItemPartieOuvrir()->trigger();
             QVERIFY(!garde.Declenchee());
         }
         QCOMPARE(faux->messages.size(), 1);
         VerifierErreur(0, QStringLiteral("Erreur à l'ouverture"), QStringLiteral("Impossible d'ouvrir la partie sauvegardée !"));
         QCOMPARE(EmpreinteNoeud(chemin), empreinte);
         QVERIFY(!Partie);
-        QVERIFY(f.NomFichier.isEmpty());
+        QVERIFY(Essai(f).NomFichier().isEmpty());
         QCOMPARE(f.windowTitle(), Titre);
-        const QList<QAction*> eteintes = Colonnes(f) << f.MenuItemDefaire;
+        const QList<QAction*> eteintes = Colonnes(f) << Essai(f).MenuItemDefaire();
         for (QAction* a : eteintes)
             QVERIFY(!a->isEnabled());
         QCOMPARE(Pixel(f, 1, 1), Fond);
         QCOMPARE(taille == -1 && noeud < 0, !QFileInfo::exists(chemin)); // opening creates nothing
 
         // Without a game, Redo, Save and Save As leave it alone.
-        QVERIFY(f.MenuItemRefaire->isEnabled());
-        QVERIFY(f.MenuItemPartieEnregistrer->isEnabled());
+        QVERIFY(Essai(f).MenuItemRefaire()->isEnabled());
+        QVERIFY(Essai(f).MenuItemPartieEnregistrer()->isEnabled());
         faux->fichiers.push_back(Chemin(QStringLiteral("x.vtl")));
         faux->fichiers.push_back(Chemin(QStringLiteral("x.vtl")));
-        f.MenuItemRefaire->trigger();
-        f.MenuItemPartieEnregistrer->trigger();
-        f.MenuItemPartieEnregistrerSous->trigger();
+        Essai(f).MenuItemRefaire()->trigger();
+        Essai(f).MenuItemPartieEnregistrer()->trigger();
+        Essai(f).MenuItemPartieEnregistrerSous()->trigger();
         QVERIFY(!Partie);
         QCOMPARE(faux->fichiersDemandes.size(), 2);
         QCOMPARE(faux->messages.size(), 1);
@@ -513,19 +514,19 @@ private slots:
         TFormMain& f = Nouvelle();
         if (victoire) {
             JouerTout(f, {1, 2, 1, 2, 1, 2, 1});
-            f.TimerAlignementTimer();
+            Essai(f).TimerAlignementTimer();
         } else {
             JouerTout(f, {1, 2});
-            f.CommandeColonne(4)->trigger();
-            f.TimerChuteTimer();
+            Essai(f).CommandeColonne(4)->trigger();
+            Essai(f).TimerChuteTimer();
         }
-        QVERIFY(f.ChuteEnCours());
+        QVERIFY(Essai(f).ChuteEnCours());
         faux->fichiers.push_back(chemin);
-        f.MenuItemPartieOuvrir->trigger();
-        QVERIFY(!f.TimerChute->isActive());
-        QVERIFY(!f.TimerAlignement->isActive());
-        QVERIFY(!f.ChuteEnCours());
-        QCOMPARE(f.ColonneChute, 0);
+        Essai(f).MenuItemPartieOuvrir()->trigger();
+        QVERIFY(!Essai(f).TimerChute()->isActive());
+        QVERIFY(!Essai(f).TimerAlignement()->isActive());
+        QVERIFY(!Essai(f).ChuteEnCours());
+        QCOMPARE(Essai(f).ColonneChute(), 0);
         QCOMPARE(Partie->VersOctets(), sauvee.VersOctets());
         for (QAction* a : Colonnes(f))
             QVERIFY(a->isEnabled());
@@ -537,23 +538,23 @@ private slots:
     {
         TFormMain& f = Nouvelle();
         Jouer(f, 4);
-        f.MenuItemPartieEnregistrer->trigger(); // dialog cancelled
+        Essai(f).MenuItemPartieEnregistrer()->trigger(); // dialog cancelled
         VerifierDialogue(0, TitreEnregistrer, QString());
         QVERIFY(QDir(dossier->path()).isEmpty());
-        QVERIFY(f.NomFichier.isEmpty());
+        QVERIFY(Essai(f).NomFichier().isEmpty());
         QCOMPARE(f.windowTitle(), Titre);
 
         faux->fichiers.push_back(Chemin(QStringLiteral("partie"))); // typed without extension
-        f.MenuItemPartieEnregistrer->trigger();
+        Essai(f).MenuItemPartieEnregistrer()->trigger();
         VerifierDialogue(1, TitreEnregistrer, QString());
         const QString chemin = Chemin(QStringLiteral("partie.vtl"));
         QCOMPARE(Lire(chemin), JoueALaMain({4}).VersOctets());
-        QCOMPARE(f.NomFichier, chemin);
+        QCOMPARE(Essai(f).NomFichier(), chemin);
         QCOMPARE(f.windowTitle(), Legende(chemin));
 
         // Named: the next save writes at once.
         Jouer(f, 4);
-        f.MenuItemPartieEnregistrer->trigger();
+        Essai(f).MenuItemPartieEnregistrer()->trigger();
         QCOMPARE(faux->fichiersDemandes.size(), 2);
         QCOMPARE(Lire(chemin), JoueALaMain({4, 4}).VersOctets());
         QVERIFY(faux->messages.isEmpty());
@@ -564,11 +565,11 @@ private slots:
     {
         TFormMain& f = Nouvelle();
         Jouer(f, 1);
-        f.MenuItemPartieNouvelleClick();
-        QVERIFY(f.MenuItemPartieEnregistrer->isEnabled());
+        Essai(f).MenuItemPartieNouvelleClick();
+        QVERIFY(Essai(f).MenuItemPartieEnregistrer()->isEnabled());
         const QString chemin = Chemin(QStringLiteral("neuve.vtl"));
         faux->fichiers.push_back(chemin);
-        f.MenuItemPartieEnregistrer->trigger();
+        Essai(f).MenuItemPartieEnregistrer()->trigger();
         QCOMPARE(Lire(chemin), TTetralune().VersOctets());
     }
 
@@ -579,7 +580,7 @@ private slots:
         TFormMain& f = Nouvelle();
         Jouer(f, 2);
         faux->fichiers.push_back(chemin);
-        f.MenuItemPartieEnregistrer->trigger();
+        Essai(f).MenuItemPartieEnregistrer()->trigger();
         QVERIFY(faux->messages.isEmpty()); // no question
         QCOMPARE(Lire(chemin), JoueALaMain({2}).VersOctets());
     }
@@ -590,16 +591,16 @@ private slots:
         Jouer(f, 3);
         const QString chemin = Chemin(QStringLiteral("absent/partie.vtl"));
         faux->fichiers.push_back(chemin);
-        f.MenuItemPartieEnregistrer->trigger();
+        Essai(f).MenuItemPartieEnregistrer()->trigger();
         QCOMPARE(faux->messages.size(), 1);
         VerifierErreur(0, QStringLiteral("Erreur à l'enregistrement"), QStringLiteral("Impossible d'enregistrer la partie !"));
-        QCOMPARE(f.NomFichier, chemin);
+        QCOMPARE(Essai(f).NomFichier(), chemin);
         QCOMPARE(f.windowTitle(), Legende(chemin));
         QCOMPARE(Partie->VersOctets(), JoueALaMain({3}).VersOctets());
 
         // The next save tries the same name, without a dialog.
         QVERIFY(QDir(dossier->path()).mkdir(QStringLiteral("absent")));
-        f.MenuItemPartieEnregistrer->trigger();
+        Essai(f).MenuItemPartieEnregistrer()->trigger();
         QCOMPARE(faux->fichiersDemandes.size(), 1);
         QCOMPARE(faux->messages.size(), 1);
         QCOMPARE(Lire(chemin), JoueALaMain({3}).VersOctets());
@@ -633,8 +634,8 @@ private slots:
         faux->fichiers.push_back(chemin);
         {
             const TGardeFifo garde(noeudChemin);
-            f.MenuItemPartieEnregistrerSous->trigger();
-            f.MenuItemPartieEnregistrer->trigger();
+            Essai(f).MenuItemPartieEnregistrerSous()->trigger();
+            Essai(f).MenuItemPartieEnregistrer()->trigger();
             QVERIFY(!garde.Declenchee());
         }
         QCOMPARE(faux->messages.size(), 2);
@@ -655,23 +656,23 @@ private slots:
         const QString a = Chemin(QStringLiteral("a.vtl"));
         const QString b = Chemin(QStringLiteral("b.vtl"));
         faux->fichiers.push_back(a);
-        f.MenuItemPartieEnregistrer->trigger();
+        Essai(f).MenuItemPartieEnregistrer()->trigger();
         Jouer(f, 2);
 
         // Always the dialog, even with a name; cancelled, nothing changes.
-        f.MenuItemPartieEnregistrerSous->trigger();
+        Essai(f).MenuItemPartieEnregistrerSous()->trigger();
         VerifierDialogue(1, TitreEnregistrer, a);
-        QCOMPARE(f.NomFichier, a);
+        QCOMPARE(Essai(f).NomFichier(), a);
         QCOMPARE(Lire(a), JoueALaMain({1}).VersOctets());
 
         faux->fichiers.push_back(b);
-        f.MenuItemPartieEnregistrerSous->trigger();
+        Essai(f).MenuItemPartieEnregistrerSous()->trigger();
         VerifierDialogue(2, TitreEnregistrer, a);
         QCOMPARE(Lire(b), JoueALaMain({1, 2}).VersOctets());
         QCOMPARE(f.windowTitle(), Legende(b));
 
         Jouer(f, 3);
-        f.MenuItemPartieEnregistrer->trigger();
+        Essai(f).MenuItemPartieEnregistrer()->trigger();
         QCOMPARE(faux->fichiersDemandes.size(), 3);
         QCOMPARE(Lire(b), JoueALaMain({1, 2, 3}).VersOctets());
         QCOMPARE(Lire(a), JoueALaMain({1}).VersOctets());
@@ -701,21 +702,21 @@ private slots:
         QFETCH(bool, sous);
         TFormMain& f = Nouvelle();
         JouerTout(f, coups);
-        f.CommandeColonne(colonne)->trigger();
+        Essai(f).CommandeColonne(colonne)->trigger();
         for (int i = 0; i < ticks; ++i)
-            f.TimerChuteTimer();
-        QVERIFY(f.TimerChute->isActive());
+            Essai(f).TimerChuteTimer();
+        QVERIFY(Essai(f).TimerChute()->isActive());
         const QByteArray ecran = Partie->VersOctets();
         const QString chemin = Chemin(QStringLiteral("chute.vtl"));
         faux->fichiers.push_back(chemin);
-        (sous ? f.MenuItemPartieEnregistrerSous : f.MenuItemPartieEnregistrer)->trigger();
+        (sous ? Essai(f).MenuItemPartieEnregistrerSous() : Essai(f).MenuItemPartieEnregistrer())->trigger();
         const QByteArray attendu = JoueALaMain(coups + QList<int>{colonne}).VersOctets();
         QCOMPARE(Lire(chemin), attendu);
         // The fall goes on undisturbed and lands on the same position.
         QCOMPARE(Partie->VersOctets(), ecran);
-        QVERIFY(f.TimerChute->isActive());
-        while (f.TimerChute->isActive())
-            f.TimerChuteTimer();
+        QVERIFY(Essai(f).TimerChute()->isActive());
+        while (Essai(f).TimerChute()->isActive())
+            Essai(f).TimerChuteTimer();
         QCOMPARE(Partie->VersOctets(), attendu);
     }
 
@@ -737,15 +738,15 @@ private slots:
         JouerTout(f, coups);
         QCOMPARE(Partie->Gagnant, 1);
         for (int i = 0; i < pas; ++i)
-            f.TimerAlignementTimer();
+            Essai(f).TimerAlignementTimer();
         const QByteArray ecran = Partie->VersOctets();
         const QString chemin = Chemin(QStringLiteral("gagnee.vtl"));
         faux->fichiers.push_back(chemin);
-        f.MenuItemPartieEnregistrer->trigger();
+        Essai(f).MenuItemPartieEnregistrer()->trigger();
         QCOMPARE(Lire(chemin), JoueALaMain(coups).VersOctets());
         QCOMPARE(Partie->VersOctets(), ecran);
-        QVERIFY(f.TimerAlignement->isActive());
-        QCOMPARE(f.TimerAlignement->property("Tag").toInt(), 1 - pas % 2);
+        QVERIFY(Essai(f).TimerAlignement()->isActive());
+        QCOMPARE(Essai(f).TimerAlignement()->property("Tag").toInt(), 1 - pas % 2);
     }
 
     // ---- The command line -----------------------------------------------------
@@ -800,23 +801,23 @@ private slots:
             VerifierErreur(0, boite,
                            QStringLiteral("Le paramètre passé en ligne de commande n'est pas un nom de fichier "
                                           "correct ou existant."));
-        QCOMPARE(f.OpenDialog->property("Tag").toInt(), 0);
+        QCOMPARE(Essai(f).OpenDialog()->property("Tag").toInt(), 0);
         QCOMPARE(bool(Partie), ouverte);
         if (ouverte) {
             QCOMPARE(Partie->VersOctets(), sauvee.VersOctets());
-            QCOMPARE(f.NomFichier, arguments[0]);
+            QCOMPARE(Essai(f).NomFichier(), arguments[0]);
             QCOMPARE(f.windowTitle(), Legende(arguments[0]));
             QCOMPARE(Pixel(f, 2, 1), Joueur2);
             QCOMPARE(Pixel(f, 3, 1), Fond);
-            QVERIFY(!f.MenuItemDefaire->isEnabled());
-            QVERIFY(f.CommandeColonne(1)->isEnabled());
+            QVERIFY(!Essai(f).MenuItemDefaire()->isEnabled());
+            QVERIFY(Essai(f).CommandeColonne(1)->isEnabled());
         } else {
-            QVERIFY(f.NomFichier.isEmpty());
+            QVERIFY(Essai(f).NomFichier().isEmpty());
             QCOMPARE(f.windowTitle(), Titre);
-            QVERIFY(!f.CommandeColonne(1)->isEnabled());
+            QVERIFY(!Essai(f).CommandeColonne(1)->isEnabled());
         }
         // The dialog of Open is back to its ordinary use.
-        f.MenuItemPartieOuvrir->trigger();
+        Essai(f).MenuItemPartieOuvrir()->trigger();
         QCOMPARE(faux->fichiersDemandes.size(), 1);
         QVERIFY(Partie);
         QVERIFY(!garde.Declenchee());
@@ -838,7 +839,7 @@ private slots:
         QCOMPARE(Partie->VersOctets(), sauvee.VersOctets());
         QCOMPARE(f.windowTitle(), Legende(QString::fromUtf8(octets)));
         Jouer(f, 5);
-        f.MenuItemPartieEnregistrer->trigger();
+        Essai(f).MenuItemPartieEnregistrer()->trigger();
         QVERIFY(faux->messages.isEmpty());
         QCOMPARE(LireOctets(octets), JoueALaMain({1, 2, 3, 0, 5}).VersOctets());
         QCOMPARE(EntreesOctets(dossierOctets), QByteArrayList{"partie\xfe.vtl"}); // nothing left beside it

@@ -2,6 +2,7 @@
 // the fall of a disc and the win.
 
 #include "bureau_isole.h"
+#include "window/essai_form_main.h"
 #include "faux_interactions.h"
 #include "pion_a_la_main.h"
 
@@ -40,9 +41,9 @@ void DonnerTailleClient(TFormMain& w, QSize client)
 // Plays a column and lets the disc land, tick by tick.
 void Jouer(TFormMain& w, int colonne)
 {
-    w.CommandeColonne(colonne)->trigger();
-    for (int i = 0; i < 6 && w.TimerChute->isActive(); ++i)
-        w.TimerChuteTimer();
+    Essai(w).CommandeColonne(colonne)->trigger();
+    for (int i = 0; i < 6 && Essai(w).TimerChute()->isActive(); ++i)
+        Essai(w).TimerChuteTimer();
 }
 
 int PixelsDeCouleur(const QImage& image, const QRect& zone, const QColor& couleur)
@@ -82,7 +83,7 @@ QList<QAction*> ToutesLesCommandes(TFormMain& w)
 {
     QList<QAction*> actions;
     for (int n = 1; n <= 7; ++n)
-        actions << w.CommandeColonne(n);
+        actions << Essai(w).CommandeColonne(n);
     return actions;
 }
 
@@ -109,7 +110,7 @@ class TestMainF : public QObject
     QRect BandeNumero(const TFormMain& f, int n) const
     {
         const int hauteur = QFontMetrics(f.font()).height();
-        return QRect(f.GauchePlateau + (n - 1) * f.TailleCase, f.HautPlateau - hauteur, f.TailleCase, hauteur);
+        return QRect(Essai(f).GauchePlateau() + (n - 1) * Essai(f).TailleCase(), Essai(f).HautPlateau() - hauteur, Essai(f).TailleCase(), hauteur);
     }
 
 private slots:
@@ -136,24 +137,24 @@ private slots:
         QCOMPARE(f.windowTitle(), QStringLiteral("Valdrec's Tetralune"));
         QVERIFY(!Partie);
         QList<QAction*> desactivees = ToutesLesCommandes(f);
-        desactivees << f.MenuItemPartieEnregistrer << f.MenuItemPartieEnregistrerSous << f.MenuItemDefaire
-                    << f.MenuItemRefaire;
+        desactivees << Essai(f).MenuItemPartieEnregistrer() << Essai(f).MenuItemPartieEnregistrerSous() << Essai(f).MenuItemDefaire()
+                    << Essai(f).MenuItemRefaire();
         for (QAction* a : desactivees)
             QVERIFY2(!a->isEnabled(), qPrintable(a->objectName()));
-        QVERIFY(f.MenuItemPartieNouvelle->isEnabled());
-        QVERIFY(f.TexteStatut().isEmpty());
-        QCOMPARE(f.Curseur(), Qt::ForbiddenCursor);
+        QVERIFY(Essai(f).MenuItemPartieNouvelle()->isEnabled());
+        QVERIFY(Essai(f).TexteStatut().isEmpty());
+        QCOMPARE(Essai(f).Curseur(), Qt::ForbiddenCursor);
         QVERIFY(faux->messages.isEmpty());
-        const QImage& image = f.Image();
+        const QImage& image = Essai(f).Image();
         QCOMPARE(image.size(), QSize(392, 466));
         QCOMPARE(PixelsDeCouleur(image, image.rect(), Fond), 392 * 466);
 
         // Wherever the pointer goes, nothing is offered; keys and clicks do nothing.
-        f.FormMouseMove(200, 200);
-        QCOMPARE(f.Curseur(), Qt::ForbiddenCursor);
-        QVERIFY(f.TexteStatut().isEmpty());
+        Essai(f).FormMouseMove(200, 200);
+        QCOMPARE(Essai(f).Curseur(), Qt::ForbiddenCursor);
+        QVERIFY(Essai(f).TexteStatut().isEmpty());
         QTest::keyClick(&f, Qt::Key_4);
-        f.FormClick();
+        Essai(f).FormClick();
         QVERIFY(!Partie);
     }
 
@@ -190,15 +191,15 @@ private slots:
         QCOMPARE(barre.size(), 3);
         QCOMPARE(barre[0]->menu(), partie);
         QCOMPARE(barre[1]->menu(), edition);
-        QCOMPARE(barre[2], f.MenuItemAPropos);
+        QCOMPARE(barre[2], Essai(f).MenuItemAPropos());
         QVERIFY(edition->actions().at(2)->isSeparator());
-        QCOMPARE(f.PopupMenuJoue->actions(), ToutesLesCommandes(f));
+        QCOMPARE(Essai(f).PopupMenuJoue()->actions(), ToutesLesCommandes(f));
         for (int n = 1; n <= 7; ++n)
-            QCOMPARE(f.CommandeColonne(n)->property("Tag").toInt(), n);
-        QCOMPARE(f.TimerChute->interval(), 50);
-        QCOMPARE(f.TimerAlignement->interval(), 500);
-        QCOMPARE(f.TimerAlignement->property("Tag").toInt(), 1);
-        QCOMPARE(f.StatusBar->height(), 19);
+            QCOMPARE(Essai(f).CommandeColonne(n)->property("Tag").toInt(), n);
+        QCOMPARE(Essai(f).TimerChute()->interval(), 50);
+        QCOMPARE(Essai(f).TimerAlignement()->interval(), 500);
+        QCOMPARE(Essai(f).TimerAlignement()->property("Tag").toInt(), 1);
+        QCOMPARE(Essai(f).StatusBar()->height(), 19);
         QCOMPARE(QFontInfo(f.font()).family(), QStringLiteral("Tahoma"));
         QCOMPARE(QFontInfo(f.font()).pixelSize(), 11);
         // Sizes are outer sizes, frame included where the window system reports one.
@@ -224,20 +225,20 @@ private slots:
         QFETCH(int, gauche);
         QFETCH(int, haut);
         TFormMain& f = Ouvrir(client);
-        QCOMPARE(f.TailleClient(), client);
-        QCOMPARE(f.TailleCase, taille);
-        QCOMPARE(f.HauteurPlateau, 6 * taille);
-        QCOMPARE(f.LargeurPlateau, 7 * taille);
-        QCOMPARE(f.GauchePlateau, gauche);
-        QCOMPARE(f.HautPlateau, haut);
+        QCOMPARE(Essai(f).TailleClient(), client);
+        QCOMPARE(Essai(f).TailleCase(), taille);
+        QCOMPARE(Essai(f).HauteurPlateau(), 6 * taille);
+        QCOMPARE(Essai(f).LargeurPlateau(), 7 * taille);
+        QCOMPARE(Essai(f).GauchePlateau(), gauche);
+        QCOMPARE(Essai(f).HautPlateau(), haut);
     }
 
     // Cell fills, seams and holes to the pixel at 392 x 466.
     void dessinPlateau()
     {
         TFormMain& f = Ouvrir();
-        f.MenuItemPartieNouvelleClick();
-        const QImage& im = f.Image();
+        Essai(f).MenuItemPartieNouvelleClick();
+        const QImage& im = Essai(f).Image();
         // Cell (1, 6) fills (46, 105)-(87, 146), right and bottom edges outside.
         QCOMPARE(im.pixelColor(46, 105), Plateau);
         QCOMPARE(im.pixelColor(85, 144), Plateau);
@@ -267,8 +268,8 @@ private slots:
     void disqueDemiPixel()
     {
         TFormMain& f = Ouvrir(QSize(405, 500));
-        f.MenuItemPartieNouvelleClick();
-        const QImage& im = f.Image();
+        Essai(f).MenuItemPartieNouvelleClick();
+        const QImage& im = Essai(f).Image();
         // Circle of cell (1, 6): (50, 120)-(85, 155).
         QVERIFY(Proche(im.pixelColor(67, 120), Fond));
         QCOMPARE(im.pixelColor(67, 119), Plateau);
@@ -283,24 +284,24 @@ private slots:
     void numerosEtDisques()
     {
         TFormMain& f = Ouvrir();
-        f.MenuItemPartieNouvelleClick();
+        Essai(f).MenuItemPartieNouvelleClick();
         for (int n = 1; n <= 7; ++n) {
-            QVERIFY(PixelsTeintes(f.Image(), BandeNumero(f, n), Joueur1) > 0);
-            QCOMPARE(PixelsTeintes(f.Image(), BandeNumero(f, n), Joueur2), 0);
+            QVERIFY(PixelsTeintes(Essai(f).Image(), BandeNumero(f, n), Joueur1) > 0);
+            QCOMPARE(PixelsTeintes(Essai(f).Image(), BandeNumero(f, n), Joueur2), 0);
         }
         Jouer(f, 1);
-        QCOMPARE(f.Image().pixelColor(66, 340), Joueur1); // disc of move 1 in cell (1, 1)
-        QVERIFY(PixelsTeintes(f.Image(), BandeNumero(f, 4), Joueur2) > 0);
-        QCOMPARE(PixelsTeintes(f.Image(), BandeNumero(f, 4), Joueur1), 0);
+        QCOMPARE(Essai(f).Image().pixelColor(66, 340), Joueur1); // disc of move 1 in cell (1, 1)
+        QVERIFY(PixelsTeintes(Essai(f).Image(), BandeNumero(f, 4), Joueur2) > 0);
+        QCOMPARE(PixelsTeintes(Essai(f).Image(), BandeNumero(f, 4), Joueur1), 0);
         Jouer(f, 1);
-        QCOMPARE(f.Image().pixelColor(66, 297), Joueur2); // cell (1, 2)
+        QCOMPARE(Essai(f).Image().pixelColor(66, 297), Joueur2); // cell (1, 2)
         // A resize repaints at the new size with the discs of the shown move.
         DonnerTailleClient(f, QSize(900, 400));
-        QCOMPARE(f.TailleCase, 44);
-        const int x = f.GauchePlateau + 22;
-        QCOMPARE(f.Image().pixelColor(x, f.HautPlateau + 5 * 44 + 22), Joueur1);
-        QCOMPARE(f.Image().pixelColor(x, f.HautPlateau + 4 * 44 + 22), Joueur2);
-        QCOMPARE(f.Image().pixelColor(x, f.HautPlateau + 3 * 44 + 22), Fond);
+        QCOMPARE(Essai(f).TailleCase(), 44);
+        const int x = Essai(f).GauchePlateau() + 22;
+        QCOMPARE(Essai(f).Image().pixelColor(x, Essai(f).HautPlateau() + 5 * 44 + 22), Joueur1);
+        QCOMPARE(Essai(f).Image().pixelColor(x, Essai(f).HautPlateau() + 4 * 44 + 22), Joueur2);
+        QCOMPARE(Essai(f).Image().pixelColor(x, Essai(f).HautPlateau() + 3 * 44 + 22), Fond);
     }
 
     void survol_data()
@@ -325,11 +326,11 @@ private slots:
         QFETCH(int, dy);
         QFETCH(int, colonne);
         TFormMain& f = Ouvrir();
-        f.MenuItemPartieNouvelleClick();
-        f.FormMouseMove(f.GauchePlateau + dx, f.HautPlateau + dy);
-        QCOMPARE(f.ColonneSurvolee, colonne);
-        QCOMPARE(f.Curseur(), colonne ? Qt::ArrowCursor : Qt::ForbiddenCursor);
-        QCOMPARE(f.TexteStatut(), colonne ? QStringLiteral("Tapez %1 ou cliquez pour lâcher un pion dans la colonne %1.")
+        Essai(f).MenuItemPartieNouvelleClick();
+        Essai(f).FormMouseMove(Essai(f).GauchePlateau() + dx, Essai(f).HautPlateau() + dy);
+        QCOMPARE(Essai(f).ColonneSurvolee(), colonne);
+        QCOMPARE(Essai(f).Curseur(), colonne ? Qt::ArrowCursor : Qt::ForbiddenCursor);
+        QCOMPARE(Essai(f).TexteStatut(), colonne ? QStringLiteral("Tapez %1 ou cliquez pour lâcher un pion dans la colonne %1.")
                                                 .arg(colonne)
                                           : QString());
     }
@@ -337,60 +338,60 @@ private slots:
     void survolTransitions()
     {
         TFormMain& f = Ouvrir();
-        f.MenuItemPartieNouvelleClick();
-        const int y = f.HautPlateau + 50;
-        const int x3 = f.GauchePlateau + 2 * f.TailleCase + 5;
-        f.FormMouseMove(x3, y);
-        QCOMPARE(f.TexteStatut(), QStringLiteral("Tapez 3 ou cliquez pour lâcher un pion dans la colonne 3."));
-        f.FormMouseMove(x3 + 20, y + 40); // same column: nothing changes
-        QCOMPARE(f.ColonneSurvolee, 3);
-        f.FormMouseMove(x3 + f.TailleCase, y); // the next column rewrites the hint
-        QCOMPARE(f.TexteStatut(), QStringLiteral("Tapez 4 ou cliquez pour lâcher un pion dans la colonne 4."));
-        f.FormMouseMove(5, 5); // leaving the board gives the column up
-        QCOMPARE(f.ColonneSurvolee, 0);
+        Essai(f).MenuItemPartieNouvelleClick();
+        const int y = Essai(f).HautPlateau() + 50;
+        const int x3 = Essai(f).GauchePlateau() + 2 * Essai(f).TailleCase() + 5;
+        Essai(f).FormMouseMove(x3, y);
+        QCOMPARE(Essai(f).TexteStatut(), QStringLiteral("Tapez 3 ou cliquez pour lâcher un pion dans la colonne 3."));
+        Essai(f).FormMouseMove(x3 + 20, y + 40); // same column: nothing changes
+        QCOMPARE(Essai(f).ColonneSurvolee(), 3);
+        Essai(f).FormMouseMove(x3 + Essai(f).TailleCase(), y); // the next column rewrites the hint
+        QCOMPARE(Essai(f).TexteStatut(), QStringLiteral("Tapez 4 ou cliquez pour lâcher un pion dans la colonne 4."));
+        Essai(f).FormMouseMove(5, 5); // leaving the board gives the column up
+        QCOMPARE(Essai(f).ColonneSurvolee(), 0);
         // So does the pointer going down into the status bar's strip.
-        f.FormMouseMove(x3, y);
-        QTest::mouseMove(f.StatusBar, QPoint(x3, 5));
-        QCOMPARE(f.ColonneSurvolee, 0);
-        QVERIFY(f.TexteStatut().isEmpty());
-        QCOMPARE(f.Curseur(), Qt::ForbiddenCursor);
+        Essai(f).FormMouseMove(x3, y);
+        QTest::mouseMove(Essai(f).StatusBar(), QPoint(x3, 5));
+        QCOMPARE(Essai(f).ColonneSurvolee(), 0);
+        QVERIFY(Essai(f).TexteStatut().isEmpty());
+        QCOMPARE(Essai(f).Curseur(), Qt::ForbiddenCursor);
         // Leaving again with no column hovered leaves the status bar alone.
-        f.FormMouseMove(x3, y);
-        f.FormMouseMove(5, 5);
-        f.FormMouseMove(6, 6);
-        QVERIFY(f.TexteStatut().isEmpty());
+        Essai(f).FormMouseMove(x3, y);
+        Essai(f).FormMouseMove(5, 5);
+        Essai(f).FormMouseMove(6, 6);
+        QVERIFY(Essai(f).TexteStatut().isEmpty());
         // Browsing the menus keeps the hint.
-        f.FormMouseMove(x3, y);
+        Essai(f).FormMouseMove(x3, y);
         QStatusTipEvent astuce(QStringLiteral("autre chose"));
         QCoreApplication::sendEvent(&f, &astuce);
-        QCOMPARE(f.TexteStatut(), QStringLiteral("Tapez 3 ou cliquez pour lâcher un pion dans la colonne 3."));
+        QCOMPARE(Essai(f).TexteStatut(), QStringLiteral("Tapez 3 ou cliquez pour lâcher un pion dans la colonne 3."));
     }
 
     // The three ways of choosing a column play the same command.
     void troisChemins()
     {
         TFormMain& f = Ouvrir();
-        f.MenuItemPartieNouvelleClick();
+        Essai(f).MenuItemPartieNouvelleClick();
         // A digit key.
         QTest::keyClick(&f, Qt::Key_3);
-        QVERIFY(f.ChuteEnCours());
-        QCOMPARE(f.ColonneChute, 3);
-        QVERIFY(f.MenuItemDefaire->isEnabled());
-        while (f.TimerChute->isActive())
-            f.TimerChuteTimer();
+        QVERIFY(Essai(f).ChuteEnCours());
+        QCOMPARE(Essai(f).ColonneChute(), 3);
+        QVERIFY(Essai(f).MenuItemDefaire()->isEnabled());
+        while (Essai(f).TimerChute()->isActive())
+            Essai(f).TimerChuteTimer();
         // A click on the hovered column, with real mouse events.
-        const QPoint point(f.GauchePlateau + 5 * f.TailleCase + 10, f.HautPlateau + 30);
-        QTest::mouseMove(f.Surface(), point);
-        QCOMPARE(f.ColonneSurvolee, 6);
-        QTest::mouseClick(f.Surface(), Qt::LeftButton, {}, point);
-        QCOMPARE(f.ColonneChute, 6);
-        while (f.TimerChute->isActive())
-            f.TimerChuteTimer();
+        const QPoint point(Essai(f).GauchePlateau() + 5 * Essai(f).TailleCase() + 10, Essai(f).HautPlateau() + 30);
+        QTest::mouseMove(Essai(f).Surface(), point);
+        QCOMPARE(Essai(f).ColonneSurvolee(), 6);
+        QTest::mouseClick(Essai(f).Surface(), Qt::LeftButton, {}, point);
+        QCOMPARE(Essai(f).ColonneChute(), 6);
+        while (Essai(f).TimerChute()->isActive())
+            Essai(f).TimerChuteTimer();
         // The right-click menu plays its column wherever the pointer is.
-        f.CommandeColonne(1)->trigger();
-        QCOMPARE(f.ColonneChute, 1);
-        while (f.TimerChute->isActive())
-            f.TimerChuteTimer();
+        Essai(f).CommandeColonne(1)->trigger();
+        QCOMPARE(Essai(f).ColonneChute(), 1);
+        while (Essai(f).TimerChute()->isActive())
+            Essai(f).TimerChuteTimer();
         QCOMPARE(Partie->NumCoup, 3);
         QCOMPARE(Partie->Cellule(3, 3, 1), 1);
         QCOMPARE(Partie->Cellule(3, 6, 1), 2);
@@ -401,20 +402,20 @@ private slots:
     void doubleClic()
     {
         TFormMain& f = Ouvrir();
-        f.MenuItemPartieNouvelleClick();
-        const QPoint point(f.GauchePlateau + 10, f.HautPlateau + 30);
-        QTest::mouseMove(f.Surface(), point);
-        QTest::mouseClick(f.Surface(), Qt::LeftButton, {}, point);
-        while (f.TimerChute->isActive())
-            f.TimerChuteTimer();
+        Essai(f).MenuItemPartieNouvelleClick();
+        const QPoint point(Essai(f).GauchePlateau() + 10, Essai(f).HautPlateau() + 30);
+        QTest::mouseMove(Essai(f).Surface(), point);
+        QTest::mouseClick(Essai(f).Surface(), Qt::LeftButton, {}, point);
+        while (Essai(f).TimerChute()->isActive())
+            Essai(f).TimerChuteTimer();
         QCOMPARE(Partie->NumCoup, 1);
-        QMouseEvent dbl(QEvent::MouseButtonDblClick, point, f.Surface()->mapToGlobal(point), Qt::LeftButton,
+        QMouseEvent dbl(QEvent::MouseButtonDblClick, point, Essai(f).Surface()->mapToGlobal(point), Qt::LeftButton,
                         Qt::LeftButton, {});
-        QCoreApplication::sendEvent(f.Surface(), &dbl);
-        QMouseEvent relache(QEvent::MouseButtonRelease, point, f.Surface()->mapToGlobal(point), Qt::LeftButton,
+        QCoreApplication::sendEvent(Essai(f).Surface(), &dbl);
+        QMouseEvent relache(QEvent::MouseButtonRelease, point, Essai(f).Surface()->mapToGlobal(point), Qt::LeftButton,
                             Qt::NoButton, {});
-        QCoreApplication::sendEvent(f.Surface(), &relache);
-        QVERIFY(!f.ChuteEnCours());
+        QCoreApplication::sendEvent(Essai(f).Surface(), &relache);
+        QVERIFY(!Essai(f).ChuteEnCours());
         QCOMPARE(Partie->NumCoup, 1);
     }
 
@@ -422,51 +423,51 @@ private slots:
     void titreAvecMarque()
     {
         TFormMain& f = Ouvrir();
-        f.DefinirNomFichier(QStringLiteral("/tmp/partie[*].vtl"));
+        Essai(f).DefinirNomFichier(QStringLiteral("/tmp/partie[*].vtl"));
         QCOMPARE(f.windowHandle()->title(), QStringLiteral("Valdrec's Tetralune [/tmp/partie[*].vtl]"));
     }
 
     void commandeDesactiveeNeJouePas()
     {
         TFormMain& f = Ouvrir();
-        f.MenuItemPartieNouvelleClick();
-        f.CommandeColonne(2)->setEnabled(false);
-        f.CommandeColonne(2)->trigger();
+        Essai(f).MenuItemPartieNouvelleClick();
+        Essai(f).CommandeColonne(2)->setEnabled(false);
+        Essai(f).CommandeColonne(2)->trigger();
         QTest::keyClick(&f, Qt::Key_2);
-        f.MenuItemColonneClick(f.CommandeColonne(2));
-        QVERIFY(!f.ChuteEnCours());
+        Essai(f).MenuItemColonneClick(Essai(f).CommandeColonne(2));
+        QVERIFY(!Essai(f).ChuteEnCours());
         QCOMPARE(Partie->NumCoup, 0);
     }
 
     void chuteRangParRang()
     {
         TFormMain& f = Ouvrir();
-        f.MenuItemPartieNouvelleClick();
-        f.CommandeColonne(4)->trigger();
-        QVERIFY(f.TimerChute->isActive());
-        QCOMPARE(f.TimerChute->interval(), 50);
+        Essai(f).MenuItemPartieNouvelleClick();
+        Essai(f).CommandeColonne(4)->trigger();
+        QVERIFY(Essai(f).TimerChute()->isActive());
+        QCOMPARE(Essai(f).TimerChute()->interval(), 50);
         QCOMPARE(Partie->NumCoup, 1);
-        QVERIFY(f.MenuItemPartieEnregistrer->isEnabled());
-        QVERIFY(f.MenuItemPartieEnregistrerSous->isEnabled());
+        QVERIFY(Essai(f).MenuItemPartieEnregistrer()->isEnabled());
+        QVERIFY(Essai(f).MenuItemPartieEnregistrerSous()->isEnabled());
         QCOMPARE(Partie->Case(4, 6), 0); // nothing painted before the first tick
-        const int x = f.GauchePlateau + 3 * f.TailleCase + f.TailleCase / 2;
+        const int x = Essai(f).GauchePlateau() + 3 * Essai(f).TailleCase() + Essai(f).TailleCase() / 2;
         for (int ligne = 6; ligne >= 1; --ligne) {
-            f.TimerChuteTimer();
+            Essai(f).TimerChuteTimer();
             for (int r = 1; r <= 6; ++r)
                 QCOMPARE(Partie->Case(4, r), r == ligne ? 1 : 0);
-            const int y = f.HautPlateau + (6 - ligne) * f.TailleCase + f.TailleCase / 2;
-            QCOMPARE(f.Image().pixelColor(x, y), Joueur1);
+            const int y = Essai(f).HautPlateau() + (6 - ligne) * Essai(f).TailleCase() + Essai(f).TailleCase() / 2;
+            QCOMPARE(Essai(f).Image().pixelColor(x, y), Joueur1);
             if (ligne < 6)
-                QCOMPARE(f.Image().pixelColor(x, y - f.TailleCase), Fond);
-            QCOMPARE(f.TimerChute->isActive(), ligne > 1);
+                QCOMPARE(Essai(f).Image().pixelColor(x, y - Essai(f).TailleCase()), Fond);
+            QCOMPARE(Essai(f).TimerChute()->isActive(), ligne > 1);
         }
-        QVERIFY(!f.ChuteEnCours());
-        QCOMPARE(f.ColonneChute, 0);
+        QVERIFY(!Essai(f).ChuteEnCours());
+        QCOMPARE(Essai(f).ColonneChute(), 0);
         QCOMPARE(Partie->Direction, 4);
         // A move asked while a disc falls is discarded.
-        f.CommandeColonne(4)->trigger();
-        f.CommandeColonne(5)->trigger();
-        QCOMPARE(f.ColonneChute, 4);
+        Essai(f).CommandeColonne(4)->trigger();
+        Essai(f).CommandeColonne(5)->trigger();
+        QCOMPARE(Essai(f).ColonneChute(), 4);
         QCOMPARE(Partie->NumCoup, 2);
     }
 
@@ -483,12 +484,12 @@ private slots:
         w->show();
         QVERIFY(QTest::qWaitForWindowExposed(w.get()));
         TFormMain& f = *w;
-        f.CommandeColonne(4)->trigger();
-        f.TimerChuteTimer();
+        Essai(f).CommandeColonne(4)->trigger();
+        Essai(f).TimerChuteTimer();
         QCOMPARE(Partie->NumCoup, 3);
         for (int n = 1; n <= 7; ++n) {
-            QVERIFY(PixelsTeintes(f.Image(), BandeNumero(f, n), Joueur1) > 0);
-            QCOMPARE(PixelsTeintes(f.Image(), BandeNumero(f, n), Joueur2), 0);
+            QVERIFY(PixelsTeintes(Essai(f).Image(), BandeNumero(f, n), Joueur1) > 0);
+            QCOMPARE(PixelsTeintes(Essai(f).Image(), BandeNumero(f, n), Joueur2), 0);
         }
     }
 
@@ -496,89 +497,89 @@ private slots:
     void chuteEnTempsReel()
     {
         TFormMain& f = Ouvrir();
-        f.MenuItemPartieNouvelleClick();
-        f.CommandeColonne(2)->trigger();
-        QTRY_VERIFY_WITH_TIMEOUT(!f.ChuteEnCours(), 5000);
+        Essai(f).MenuItemPartieNouvelleClick();
+        Essai(f).CommandeColonne(2)->trigger();
+        QTRY_VERIFY_WITH_TIMEOUT(!Essai(f).ChuteEnCours(), 5000);
         QCOMPARE(Partie->Case(2, 1), 1);
-        QVERIFY(f.CommandeColonne(2)->isEnabled());
+        QVERIFY(Essai(f).CommandeColonne(2)->isEnabled());
     }
 
     void colonnePleine()
     {
         TFormMain& f = Ouvrir();
-        f.MenuItemPartieNouvelleClick();
-        const int x = f.GauchePlateau + f.TailleCase / 2;
-        f.FormMouseMove(x, f.HautPlateau + 10);
-        QCOMPARE(f.ColonneSurvolee, 1);
+        Essai(f).MenuItemPartieNouvelleClick();
+        const int x = Essai(f).GauchePlateau() + Essai(f).TailleCase() / 2;
+        Essai(f).FormMouseMove(x, Essai(f).HautPlateau() + 10);
+        QCOMPARE(Essai(f).ColonneSurvolee(), 1);
         for (int i = 0; i < 5; ++i)
             Jouer(f, 1);
-        QVERIFY(f.CommandeColonne(1)->isEnabled());
+        QVERIFY(Essai(f).CommandeColonne(1)->isEnabled());
         // The sixth disc is drawn in row 6 and lands there at once.
-        f.CommandeColonne(1)->trigger();
-        f.TimerChuteTimer();
-        QVERIFY(!f.TimerChute->isActive());
-        QVERIFY(!f.CommandeColonne(1)->isEnabled());
-        QCOMPARE(f.ColonneSurvolee, 0);
-        QCOMPARE(f.Curseur(), Qt::ForbiddenCursor);
-        QCOMPARE(f.TexteStatut(), QStringLiteral("Tapez 1 ou cliquez pour lâcher un pion dans la colonne 1."));
-        f.FormMouseMove(x + 1, f.HautPlateau + 10);
-        QVERIFY(f.TexteStatut().isEmpty());
-        QCOMPARE(f.Curseur(), Qt::ForbiddenCursor);
-        QVERIFY(f.CommandeColonne(2)->isEnabled());
+        Essai(f).CommandeColonne(1)->trigger();
+        Essai(f).TimerChuteTimer();
+        QVERIFY(!Essai(f).TimerChute()->isActive());
+        QVERIFY(!Essai(f).CommandeColonne(1)->isEnabled());
+        QCOMPARE(Essai(f).ColonneSurvolee(), 0);
+        QCOMPARE(Essai(f).Curseur(), Qt::ForbiddenCursor);
+        QCOMPARE(Essai(f).TexteStatut(), QStringLiteral("Tapez 1 ou cliquez pour lâcher un pion dans la colonne 1."));
+        Essai(f).FormMouseMove(x + 1, Essai(f).HautPlateau() + 10);
+        QVERIFY(Essai(f).TexteStatut().isEmpty());
+        QCOMPARE(Essai(f).Curseur(), Qt::ForbiddenCursor);
+        QVERIFY(Essai(f).CommandeColonne(2)->isEnabled());
     }
 
     void victoire()
     {
         TFormMain& f = Ouvrir();
-        f.MenuItemPartieNouvelleClick();
-        f.FormMouseMove(f.GauchePlateau + 10, f.HautPlateau + 10);
+        Essai(f).MenuItemPartieNouvelleClick();
+        Essai(f).FormMouseMove(Essai(f).GauchePlateau() + 10, Essai(f).HautPlateau() + 10);
         for (int coup : {1, 2, 1, 2, 1, 2})
             Jouer(f, coup);
         const QRect bande = BandeNumero(f, 3);
         Jouer(f, 1); // four of player 1 in column 1
         QCOMPARE(Partie->Gagnant, 1);
-        QCOMPARE(f.TexteStatut(), QStringLiteral("C'est gagné ! Choisir Partie | Nouvelle (Ctrl+N) pour rejouer."));
-        QCOMPARE(f.Curseur(), Qt::ForbiddenCursor);
-        QCOMPARE(f.ColonneSurvolee, 0);
+        QCOMPARE(Essai(f).TexteStatut(), QStringLiteral("C'est gagné ! Choisir Partie | Nouvelle (Ctrl+N) pour rejouer."));
+        QCOMPARE(Essai(f).Curseur(), Qt::ForbiddenCursor);
+        QCOMPARE(Essai(f).ColonneSurvolee(), 0);
         for (QAction* a : ToutesLesCommandes(f))
             QVERIFY(!a->isEnabled());
-        QVERIFY(!f.MenuItemDefaire->isEnabled());
-        QVERIFY(f.ChuteEnCours());
-        QVERIFY(f.TimerAlignement->isActive());
+        QVERIFY(!Essai(f).MenuItemDefaire()->isEnabled());
+        QVERIFY(Essai(f).ChuteEnCours());
+        QVERIFY(Essai(f).TimerAlignement()->isActive());
         // The numbers keep the colour of the player who has just won.
-        QVERIFY(PixelsTeintes(f.Image(), bande, Joueur1) > 0);
+        QVERIFY(PixelsTeintes(Essai(f).Image(), bande, Joueur1) > 0);
         // Pointing at the board keeps the message.
-        f.FormMouseMove(f.GauchePlateau + 100, f.HautPlateau + 10);
-        QVERIFY(f.TexteStatut().startsWith(QStringLiteral("C'est gagné !")));
-        QCOMPARE(f.Curseur(), Qt::ForbiddenCursor);
+        Essai(f).FormMouseMove(Essai(f).GauchePlateau() + 100, Essai(f).HautPlateau() + 10);
+        QVERIFY(Essai(f).TexteStatut().startsWith(QStringLiteral("C'est gagné !")));
+        QCOMPARE(Essai(f).Curseur(), Qt::ForbiddenCursor);
 
-        const int x = f.GauchePlateau + f.TailleCase / 2;
-        auto pixel = [&](int r) { return f.Image().pixelColor(x, f.HautPlateau + (6 - r) * f.TailleCase + f.TailleCase / 2); };
-        f.TimerAlignementTimer(); // hidden
-        QCOMPARE(f.TimerAlignement->property("Tag").toInt(), 0);
+        const int x = Essai(f).GauchePlateau() + Essai(f).TailleCase() / 2;
+        auto pixel = [&](int r) { return Essai(f).Image().pixelColor(x, Essai(f).HautPlateau() + (6 - r) * Essai(f).TailleCase() + Essai(f).TailleCase() / 2); };
+        Essai(f).TimerAlignementTimer(); // hidden
+        QCOMPARE(Essai(f).TimerAlignement()->property("Tag").toInt(), 0);
         for (int r = 1; r <= 4; ++r) {
             QCOMPARE(Partie->Case(1, r), 0);
             QCOMPARE(pixel(r), Fond);
         }
-        f.TimerAlignementTimer(); // shown
-        QCOMPARE(f.TimerAlignement->property("Tag").toInt(), 1);
+        Essai(f).TimerAlignementTimer(); // shown
+        QCOMPARE(Essai(f).TimerAlignement()->property("Tag").toInt(), 1);
         for (int r = 1; r <= 4; ++r) {
             QCOMPARE(Partie->Case(1, r), 1);
             QCOMPARE(pixel(r), Joueur1);
         }
         // A column command would start nothing, even if it were enabled.
-        f.CommandeColonne(5)->setEnabled(true);
-        f.CommandeColonne(5)->trigger();
+        Essai(f).CommandeColonne(5)->setEnabled(true);
+        Essai(f).CommandeColonne(5)->trigger();
         QCOMPARE(Partie->NumCoup, 7);
         // A full repaint shows the winner's colour, not that of player 2 whose turn it would be.
-        f.DessinerPlateau();
-        QVERIFY(PixelsTeintes(f.Image(), bande, Joueur1) > 0);
-        QCOMPARE(PixelsTeintes(f.Image(), bande, Joueur2), 0);
+        Essai(f).DessinerPlateau();
+        QVERIFY(PixelsTeintes(Essai(f).Image(), bande, Joueur1) > 0);
+        QCOMPARE(PixelsTeintes(Essai(f).Image(), bande, Joueur2), 0);
         // New ends the blink.
-        f.MenuItemPartieNouvelleClick();
-        QVERIFY(!f.TimerAlignement->isActive());
-        QCOMPARE(f.TimerAlignement->property("Tag").toInt(), 1);
-        QVERIFY(!f.ChuteEnCours());
+        Essai(f).MenuItemPartieNouvelleClick();
+        QVERIFY(!Essai(f).TimerAlignement()->isActive());
+        QCOMPARE(Essai(f).TimerAlignement()->property("Tag").toInt(), 1);
+        QVERIFY(!Essai(f).ChuteEnCours());
         for (QAction* a : ToutesLesCommandes(f))
             QVERIFY(a->isEnabled());
     }
@@ -586,13 +587,13 @@ private slots:
     void ligneDeCinqClignoteEntiere()
     {
         TFormMain& f = Ouvrir();
-        f.MenuItemPartieNouvelleClick();
+        Essai(f).MenuItemPartieNouvelleClick();
         for (int coup : {1, 1, 2, 2, 4, 4, 5, 5})
             Jouer(f, coup);
         Jouer(f, 3);
         QCOMPARE(Partie->Gagnant, 1);
         QCOMPARE(Partie->NbArriere + Partie->NbAvant + 1, 5);
-        f.TimerAlignementTimer();
+        Essai(f).TimerAlignementTimer();
         for (int c = 1; c <= 5; ++c) {
             QCOMPARE(Partie->Case(c, 1), 0);
             QCOMPARE(Partie->Case(c, 2), c == 3 ? 0 : 2);
@@ -602,41 +603,41 @@ private slots:
     void nouvellePendantUneChute()
     {
         TFormMain& f = Ouvrir();
-        f.MenuItemPartieNouvelleClick();
-        f.CommandeColonne(4)->trigger();
-        f.TimerChuteTimer();
-        f.MenuItemPartieNouvelleClick();
-        QVERIFY(!f.TimerChute->isActive());
-        QCOMPARE(f.ColonneChute, 0);
-        QCOMPARE(f.LigneChute, 0);
+        Essai(f).MenuItemPartieNouvelleClick();
+        Essai(f).CommandeColonne(4)->trigger();
+        Essai(f).TimerChuteTimer();
+        Essai(f).MenuItemPartieNouvelleClick();
+        QVERIFY(!Essai(f).TimerChute()->isActive());
+        QCOMPARE(Essai(f).ColonneChute(), 0);
+        QCOMPARE(Essai(f).LigneChute(), 0);
         QCOMPARE(Partie->NumCoup, 0);
         QTest::qWait(120);
         for (int r = 1; r <= 6; ++r)
             QCOMPARE(Partie->Cellule(1, 4, r), 0);
-        QVERIFY(f.MenuItemPartieEnregistrer->isEnabled()); // enabled by the earlier move
+        QVERIFY(Essai(f).MenuItemPartieEnregistrer()->isEnabled()); // enabled by the earlier move
     }
 
     void quaranteDeuxiemeSansLigne()
     {
         TFormMain& f = Ouvrir();
-        f.MenuItemPartieNouvelleClick();
+        Essai(f).MenuItemPartieNouvelleClick();
         for (int coup : PartieNulle) {
-            QVERIFY(f.CommandeColonne(coup)->isEnabled());
+            QVERIFY(Essai(f).CommandeColonne(coup)->isEnabled());
             Jouer(f, coup);
             QCOMPARE(Partie->Gagnant, 0);
         }
         QCOMPARE(Partie->NumCoup, 42);
         for (QAction* a : ToutesLesCommandes(f))
             QVERIFY(!a->isEnabled());
-        QVERIFY(f.TexteStatut().isEmpty());
-        QVERIFY(!f.TimerAlignement->isActive());
-        QVERIFY(PixelsTeintes(f.Image(), BandeNumero(f, 1), Joueur1) > 0);
-        QCOMPARE(PixelsTeintes(f.Image(), BandeNumero(f, 1), Joueur2), 0);
+        QVERIFY(Essai(f).TexteStatut().isEmpty());
+        QVERIFY(!Essai(f).TimerAlignement()->isActive());
+        QVERIFY(PixelsTeintes(Essai(f).Image(), BandeNumero(f, 1), Joueur1) > 0);
+        QCOMPARE(PixelsTeintes(Essai(f).Image(), BandeNumero(f, 1), Joueur2), 0);
         // Even a stale enabled command cannot drop a 43rd disc.
-        f.CommandeColonne(1)->setEnabled(true);
-        f.CommandeColonne(1)->trigger();
+        Essai(f).CommandeColonne(1)->setEnabled(true);
+        Essai(f).CommandeColonne(1)->trigger();
         QCOMPARE(Partie->NumCoup, 42);
-        QVERIFY(!f.ChuteEnCours());
+        QVERIFY(!Essai(f).ChuteEnCours());
     }
 
     void fermeture_data()
@@ -657,12 +658,12 @@ private slots:
         QFETCH(bool, ferme);
         TFormMain& f = Ouvrir();
         if (coups >= 0)
-            f.MenuItemPartieNouvelleClick();
+            Essai(f).MenuItemPartieNouvelleClick();
         for (int i = 0; i < coups; ++i)
             Jouer(f, 1);
         if (reponse >= 0)
             faux->reponses.push_back(TInteractions::Reponse(reponse));
-        f.MenuItemPartieQuitter->trigger();
+        Essai(f).MenuItemPartieQuitter()->trigger();
         QCOMPARE(faux->messages.size(), reponse >= 0 ? 1 : 0);
         if (reponse >= 0) {
             const auto& m = faux->messages.first();
@@ -707,7 +708,7 @@ private slots:
         QCOMPARE(faux->messages[0].icone, TInteractions::Icone::Erreur);
         QVERIFY(!Partie);
         QCOMPARE(f.windowTitle(), QStringLiteral("Valdrec's Tetralune"));
-        QCOMPARE(f.OpenDialog->property("Tag").toInt(), 0);
+        QCOMPARE(Essai(f).OpenDialog()->property("Tag").toInt(), 0);
     }
 
     // A data folder that cannot be written: one box, and the window still opens.

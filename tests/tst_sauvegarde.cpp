@@ -3,6 +3,7 @@
 // either the old game or the new one, never a mix or a stub.
 
 #include "bureau_isole.h"
+#include "window/essai_form_main.h"
 #include "faux_interactions.h"
 #include "limite_taille_fichier.h"
 #include "pion_a_la_main.h"
@@ -99,19 +100,19 @@ class TestSauvegarde : public QObject
     {
         w = std::make_unique<TFormMain>();
         w->show();
-        w->MenuItemPartieNouvelleClick();
+        Essai(*w).MenuItemPartieNouvelleClick();
         for (int c : {4, 4, 3})
             Jouer(c);
         faux->fichiers.push_back(chemin);
-        w->MenuItemPartieEnregistrerSous->trigger();
+        Essai(*w).MenuItemPartieEnregistrerSous()->trigger();
         return *w;
     }
 
     void Jouer(int colonne)
     {
-        w->CommandeColonne(colonne)->trigger();
-        while (w->TimerChute->isActive())
-            w->TimerChuteTimer();
+        Essai(*w).CommandeColonne(colonne)->trigger();
+        while (Essai(*w).TimerChute()->isActive())
+            Essai(*w).TimerChuteTimer();
     }
 
     void VerifierBoiteDEchec(qsizetype avant)
@@ -162,19 +163,19 @@ private slots:
             {
                 LimiteTailleFichier limite{rlim_t(octets)};
                 QVERIFY(limite.ok);
-                f.MenuItemPartieEnregistrer->trigger();
+                Essai(f).MenuItemPartieEnregistrer()->trigger();
             }
             VerifierBoiteDEchec(avant);
             QVERIFY2(Lire(chemin) == ancien, qPrintable(QStringLiteral("after %1 bytes").arg(octets)));
             // Nothing is left beside it either.
             QCOMPARE(Entrees(dossier->path()), QStringList{NomPartie});
         }
-        QCOMPARE(f.NomFichier, chemin);
+        QCOMPARE(Essai(f).NomFichier(), chemin);
 
         const qsizetype avant = faux->messages.size();
         {
             LimiteTailleFichier limite{rlim_t(TailleFichierPartie)};
-            f.MenuItemPartieEnregistrer->trigger();
+            Essai(f).MenuItemPartieEnregistrer()->trigger();
         }
         QCOMPARE(faux->messages.size(), avant);
         QCOMPARE(Lire(chemin), nouveau);
@@ -204,14 +205,14 @@ private slots:
 
         faux->fichiers.push_back(chemin);
         qsizetype avant = faux->messages.size();
-        f.MenuItemPartieEnregistrerSous->trigger();
+        Essai(f).MenuItemPartieEnregistrerSous()->trigger();
         VerifierBoiteDEchec(avant);
-        QCOMPARE(f.NomFichier, chemin);
+        QCOMPARE(Essai(f).NomFichier(), chemin);
         QCOMPARE(f.windowTitle(), QStringLiteral("Valdrec's Tetralune [%1]").arg(chemin));
         // The next Save tries the same name again, without a dialog.
         const qsizetype dialogues = faux->fichiersDemandes.size();
         avant = faux->messages.size();
-        f.MenuItemPartieEnregistrer->trigger();
+        Essai(f).MenuItemPartieEnregistrer()->trigger();
         VerifierBoiteDEchec(avant);
         QCOMPARE(faux->fichiersDemandes.size(), dialogues);
 
@@ -296,17 +297,17 @@ private slots:
         const QByteArray joue = Partie->VersOctets();
         if (Partie->NumCoup == 42) {
             faux->fichiers.push_back(chemin);
-            w->MenuItemPartieEnregistrerSous->trigger();
+            Essai(*w).MenuItemPartieEnregistrerSous()->trigger();
             QVERIFY(faux->messages.isEmpty());
             faux->fichiers.push_back(chemin);
-            w->MenuItemPartieOuvrir->trigger();
+            Essai(*w).MenuItemPartieOuvrir()->trigger();
             QVERIFY2(faux->messages.isEmpty(), qPrintable(faux->messages.value(0).texte));
             QVERIFY(Partie);
             QCOMPARE(Partie->VersOctets(), joue);
         }
         // Every column was tried: none is offered that would not play.
         for (int c = 1; c <= NbColonnes; ++c)
-            QVERIFY(!w->CommandeColonne(c)->isEnabled());
+            QVERIFY(!Essai(*w).CommandeColonne(c)->isEnabled());
         QCOMPARE(Partie->NumCoup, ouvertes == 1 ? 42 : 41);
     }
 

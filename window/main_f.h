@@ -43,6 +43,14 @@ public:
     // settings file; empty means "VTL.ini" beside the executable.
     TFormCouleurs* CreerFormCouleurs(const QString& cheminIni = QString());
 
+private:
+    // The board surface and its accessibility belong to the window; the
+    // tests read and drive it through their own interface.
+    friend class TSurfacePlateau;
+    friend class TPlateauAccessible;
+    template <class F>
+    friend class TEssaiFormMain;
+
     // Components, also found by name with findChild.
     QTimer* TimerChute = nullptr;
     QTimer* TimerAlignement = nullptr;

@@ -4,6 +4,7 @@
 // nothing of the user's desktop changes.
 
 #include "faux_interactions.h"
+#include "window/essai_form_main.h"
 
 #include "settings/couleurs_f.h"
 #include "window/main_f.h"
@@ -25,9 +26,9 @@ const int Coups[] = {4, 4, 3, 5, 2, 2, 5, 3, 3, 6};
 
 void Jouer(TFormMain& fenetre, int colonne)
 {
-    fenetre.CommandeColonne(colonne)->trigger();
-    while (fenetre.TimerChute->isActive())
-        fenetre.TimerChuteTimer();
+    Essai(fenetre).CommandeColonne(colonne)->trigger();
+    while (Essai(fenetre).TimerChute()->isActive())
+        Essai(fenetre).TimerChuteTimer();
 }
 
 bool Enregistrer(QWidget& fenetre, const QString& chemin)
@@ -72,12 +73,12 @@ int main(int argc, char* argv[])
     fenetre.show();
     QApplication::processEvents();
 
-    fenetre.MenuItemPartieNouvelleClick();
+    Essai(fenetre).MenuItemPartieNouvelleClick();
     for (const int colonne : Coups)
         Jouer(fenetre, colonne);
     // The pointer over column 6: its hint in the status bar.
-    fenetre.FormMouseMove(fenetre.GauchePlateau + 5 * fenetre.TailleCase + fenetre.TailleCase / 2,
-                          fenetre.HautPlateau + fenetre.TailleCase);
+    Essai(fenetre).FormMouseMove(Essai(fenetre).GauchePlateau() + 5 * Essai(fenetre).TailleCase() + Essai(fenetre).TailleCase() / 2,
+                          Essai(fenetre).HautPlateau() + Essai(fenetre).TailleCase());
 
     bool ok = Enregistrer(fenetre, QDir(dossier).filePath(QStringLiteral("partie.png")));
 

@@ -51,6 +51,8 @@ protected:
             return false;
         fait = true;
         // Only the detailed list has headers; Qt may bring back the plain one.
+        // No public way reaches the list: the dialog's own tree view, as in
+        // Qt 6.4.  Without one found, the columns keep Qt's widths.
         auto* liste = dialogue->findChild<QTreeView*>();
         if (!liste || liste->isHidden())
             return false;

@@ -23,14 +23,11 @@ QList<TMessage> Retenus;
 
 void Filtrer(QtMsgType type, const QMessageLogContext& contexte, const QString& message)
 {
-    // Qt's last word when no platform plugin could start (its wording since Qt 5).
-    if (type == QtFatalMsg && message.contains(QLatin1String("no Qt platform plugin could be initialized"))) {
+    // While the application is being created, Qt's one fatal error is that
+    // no platform plugin could start: no display to show the game on.
+    if (type == QtFatalMsg) {
         SignalerEcranAbsent(Programme);
         std::_Exit(EXIT_FAILURE);
-    }
-    if (type == QtFatalMsg) {
-        Precedent(type, contexte, message);
-        return;
     }
     Retenus.append({type, contexte.category ? contexte.category : "default", message});
 }

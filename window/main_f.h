@@ -11,6 +11,7 @@
 #include <future>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class QAction;
 class QFontMetrics;
@@ -166,6 +167,8 @@ private:
     void RemplirAutour(QPainter& p, const QRect& zone, const QRect& image) const;
     void Centrer();
     void CopierCase(const Toile& toile, const QImage& vue, int x0, int y0, QPoint phase);
+    QImage ImageCase(int T, qreal ratio, QPoint phase, const QColor& plateau, const QColor& fond,
+                     const QColor& remplissage);
     QRect ZoneDessinee() const;
     QRect BoiteNumero(int n, const QFontMetrics& mesure, QRect* encre = nullptr) const;
     void AjusterCadre();
@@ -189,6 +192,16 @@ private:
     bool PeintureFaite = false;
     bool ImageEnRetard = false;
     Toile* ToileCourante = nullptr;
+    // The looks of a cell drawn so far, each copied where it shows.
+    struct VueCase
+    {
+        int taille;
+        qreal ratio;
+        QPoint phase;
+        QRgb plateau, fond, remplissage;
+        QImage image;
+    };
+    std::vector<VueCase> VuesCases;
     quint32 Couleur = 0x000000;
     QStringList Arguments;
     // The registration, started as the window is being built; the database

@@ -81,23 +81,33 @@ void PeindreCase(QPainter& p, int x0, int y0, int T, const QColor& plateau, cons
     }
 }
 
+
+// The smallest step of client pixels that lands on whole device pixels at
+// this ratio, or 0 when there is none worth taking.
+int PasEntier(qreal ratio)
+{
+    for (int pas = 1; pas <= 8; ++pas) {
+        const qreal produit = pas * ratio;
+        if (std::abs(produit - std::round(produit)) < 1e-9)
+            return pas;
+    }
+    return 0;
+}
+
+// Pixels of the board's part beyond the ink of what is drawn there.
+constexpr int MargeImage = 2;
+
+} // namespace
+
 // The antialiased disc costs far more than copying pixels, and every cell
 // of a size and colours looks the same: each look is drawn once, then copied.
 // Where a cell's corner falls between device pixels (ratio 1.5: on odd
 // client pixels) it is drawn with the same offset from a whole pixel.
-QImage ImageCase(int T, qreal ratio, QPoint phase, const QColor& plateau, const QColor& fond,
-                 const QColor& remplissage)
+QImage TFormMain::ImageCase(int T, qreal ratio, QPoint phase, const QColor& plateau, const QColor& fond,
+                            const QColor& remplissage)
 {
-    struct Vue
-    {
-        int taille;
-        qreal ratio;
-        QPoint phase;
-        QRgb plateau, fond, remplissage;
-        QImage image;
-    };
-    static std::vector<Vue> vues;
-    for (const Vue& v : vues)
+    std::vector<VueCase>& vues = VuesCases;
+    for (const VueCase& v : vues)
         if (v.taille == T && v.ratio == ratio && v.phase == phase && v.plateau == plateau.rgb()
             && v.fond == fond.rgb() && v.remplissage == remplissage.rgb())
             return v.image;
@@ -116,23 +126,6 @@ QImage ImageCase(int T, qreal ratio, QPoint phase, const QColor& plateau, const 
     vues.push_back({T, ratio, phase, plateau.rgb(), fond.rgb(), remplissage.rgb(), image});
     return image;
 }
-
-// The smallest step of client pixels that lands on whole device pixels at
-// this ratio, or 0 when there is none worth taking.
-int PasEntier(qreal ratio)
-{
-    for (int pas = 1; pas <= 8; ++pas) {
-        const qreal produit = pas * ratio;
-        if (std::abs(produit - std::round(produit)) < 1e-9)
-            return pas;
-    }
-    return 0;
-}
-
-// Pixels of the board's part beyond the ink of what is drawn there.
-constexpr int MargeImage = 2;
-
-} // namespace
 
 
 void TFormMain::CalculerDimensions()

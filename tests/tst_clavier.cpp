@@ -15,6 +15,10 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPointer>
+#include <QProxyStyle>
+#include <QStyleOptionMenuItem>
+#include <QScopeGuard>
+#include <QStyleHints>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -312,6 +316,51 @@ private slots:
         QTRY_VERIFY(!QApplication::activeModalWidget());
         Appuyer(cible, Qt::Key_1, {}, 10, QStringLiteral("1"));
         QCOMPARE(f.ColonneChute, 1);
+    }
+
+    // The right-click menu shows the digits beside its entries, also where
+    // the platform hides shortcuts in context menus.
+    void raccourcisMontresDansLeMenu_data()
+    {
+        QTest::addColumn<bool>("attribut");
+        QTest::newRow("style hint") << false;
+        QTest::newRow("application attribute") << true;
+    }
+
+    void raccourcisMontresDansLeMenu()
+    {
+        QFETCH(bool, attribut);
+        const bool montres = QGuiApplication::styleHints()->showShortcutsInContextMenus();
+        if (attribut)
+            QCoreApplication::setAttribute(Qt::AA_DontShowShortcutsInContextMenus, true);
+        else
+            QGuiApplication::styleHints()->setShowShortcutsInContextMenus(false);
+        const auto retablir = qScopeGuard([montres] {
+            QCoreApplication::setAttribute(Qt::AA_DontShowShortcutsInContextMenus, false);
+            QGuiApplication::styleHints()->setShowShortcutsInContextMenus(montres);
+        });
+        TFormMain& f = NouvellePartie();
+        // The texts the menu draws its entries with.
+        struct TStyleLu : QProxyStyle
+        {
+            QStringList textes;
+            void drawControl(ControlElement element, const QStyleOption* option, QPainter* p,
+                             const QWidget* w) const override
+            {
+                if (element == CE_MenuItem)
+                    if (const auto* entree = qstyleoption_cast<const QStyleOptionMenuItem*>(option))
+                        const_cast<TStyleLu*>(this)->textes << entree->text;
+                QProxyStyle::drawControl(element, option, p, w);
+            }
+        };
+        TStyleLu style;
+        f.PopupMenuJoue->setStyle(&style);
+        f.PopupMenuJoue->grab();
+        f.PopupMenuJoue->setStyle(nullptr);
+        QStringList attendus;
+        for (int n = 1; n <= 7; ++n)
+            attendus << QStringLiteral("Colonne &%1\t%1").arg(n);
+        QCOMPARE(style.textes, attendus);
     }
 
     // No shortcut answers to a column's character: through Qt's own

@@ -266,19 +266,27 @@ private slots:
     void derniereGrilleDUnePartieOuverte_data()
     {
         QTest::addColumn<int>("ouvertes"); // columns with room left in grid 41
-        QTest::newRow("one open column") << 1;
-        QTest::newRow("three open columns") << 3;
+        QTest::addColumn<int>("vides");    // empty cells at the top of each of them
+        QTest::addColumn<int>("premiere"); // the first of them
+        QTest::newRow("one open column") << 1 << 1 << 1;
+        QTest::newRow("three open columns") << 3 << 1 << 1;
+        // Its disc would land below the top and make no line: grid 42 open.
+        QTest::newRow("one open column, two cells deep") << 1 << 2 << 7;
     }
 
     void derniereGrilleDUnePartieOuverte()
     {
         QFETCH(int, ouvertes);
+        QFETCH(int, vides);
+        QFETCH(int, premiere);
         TTetralune p;
         p.NumCoup = p.NumCoupMax = 41;
-        // Grid 41: columns 1 to 7 full but for the top cell of the first ones.
+        // Grid 41: columns 1 to 7 full but for the top cells of the open ones.
         for (int c = 1; c <= NbColonnes; ++c)
-            for (int r = 1; r <= NbLignes; ++r)
-                p.Cellule(41, c, r) = (c > ouvertes || r < NbLignes) ? quint8(1 + (c + r) % 2) : 0;
+            for (int r = 1; r <= NbLignes; ++r) {
+                const bool ouverte = c >= premiere && c < premiere + ouvertes;
+                p.Cellule(41, c, r) = (!ouverte || r <= NbLignes - vides) ? quint8(1 + (c + r) % 2) : 0;
+            }
         // Keep any line of four out of it: a board where columns alternate in pairs.
         for (int c = 1; c <= NbColonnes; ++c)
             for (int r = 1; r <= NbLignes; ++r)
@@ -307,7 +315,7 @@ private slots:
         // Every column was tried: none is offered that would not play.
         for (int c = 1; c <= NbColonnes; ++c)
             QVERIFY(!w->CommandeColonne(c)->isEnabled());
-        QCOMPARE(Partie->NumCoup, ouvertes == 1 ? 42 : 41);
+        QCOMPARE(Partie->NumCoup, ouvertes == 1 && vides == 1 ? 42 : 41);
     }
 
     // A process that saves two games in turn is killed at random moments:

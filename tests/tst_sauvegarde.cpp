@@ -17,6 +17,8 @@
 #include <QFile>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
@@ -30,6 +32,7 @@ namespace {
 
 const QString NomPartie = QStringLiteral("partie.vtl");
 const char ArgumentBoucle[] = "--sauver-en-boucle";
+const char ArgumentUneFois[] = "--sauver-une-fois";
 
 QByteArray Lire(const QString& chemin)
 {
@@ -72,6 +75,33 @@ int SauverEnBoucle(const QString& chemin)
     for (;;)
         if (!b.Sauvegarder(chemin) || !a.Sauvegarder(chemin))
             return 2;
+}
+
+// The file that a rename line of strace -y moved, in full, and the name it got.
+bool LireRenommage(const QString& ligne, QString& de, QString& vers)
+{
+    static const QRegularExpression appel(QStringLiteral("^\\d+\\s+rename(?:at2?)?\\((.*)\\)\\s+=\\s+0$"));
+    static const QRegularExpression argument(QStringLiteral("(?:\\d+|AT_FDCWD)<([^>]*)>|\"([^\"]*)\""));
+    const QRegularExpressionMatch m = appel.match(ligne);
+    if (!m.hasMatch())
+        return false;
+    // rename(old, new) or renameat(dir, old, dir, new[, flags]): each name
+    // relative to the folder before it.
+    QStringList noms;
+    QString dossier;
+    for (const QRegularExpressionMatch& a : argument.globalMatch(m.captured(1))) {
+        if (a.capturedLength(1) > 0) {
+            dossier = a.captured(1);
+            continue;
+        }
+        const QString nom = a.captured(2);
+        noms << (nom.startsWith(QLatin1Char('/')) || dossier.isEmpty() ? nom : dossier + QLatin1Char('/') + nom);
+    }
+    if (noms.size() != 2)
+        return false;
+    de = noms[0];
+    vers = noms[1];
+    return true;
 }
 
 int Nombre(const char* variable, int defaut)
@@ -318,6 +348,58 @@ private slots:
         QCOMPARE(Partie->NumCoup, ouvertes == 1 && vides == 1 ? 42 : 41);
     }
 
+    // The new game is on the disk before it takes the saved game's name: a
+    // crash just after the rename leaves the game, not an empty file.  strace
+    // shows the calls as the system saw them.
+    void surLeDisqueAvantLeRenommage_data()
+    {
+        QTest::addColumn<bool>("existante");
+        QTest::newRow("a saved game replaced") << true;
+        QTest::newRow("a new file") << false;
+    }
+
+    void surLeDisqueAvantLeRenommage()
+    {
+        QFETCH(bool, existante);
+        const QString strace = QStandardPaths::findExecutable(QStringLiteral("strace"));
+        if (strace.isEmpty())
+            QSKIP("strace is missing (scripts/setup installs it)");
+        const QString chemin = Chemin(NomPartie);
+        if (existante)
+            QVERIFY(PartieA().Sauvegarder(chemin));
+        QTemporaryDir traces;
+        QVERIFY(traces.isValid());
+        const QString journal = traces.filePath(QStringLiteral("strace.log"));
+
+        QProcess aide;
+        aide.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        aide.start(strace, {QStringLiteral("-f"), QStringLiteral("-qq"), QStringLiteral("-y"), QStringLiteral("-e"),
+                            QStringLiteral("trace=fsync,fdatasync,rename,renameat,renameat2"), QStringLiteral("-o"),
+                            journal, QCoreApplication::applicationFilePath(), QString::fromLatin1(ArgumentUneFois),
+                            chemin});
+        QVERIFY2(aide.waitForFinished(60000), qPrintable(aide.errorString()));
+        QCOMPARE(aide.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(aide.exitCode(), 0);
+        QCOMPARE(Lire(chemin), PartieB().VersOctets());
+
+        static const QRegularExpression synchro(QStringLiteral("^\\d+\\s+f(?:data)?sync\\(\\d+<([^>]*)>\\)\\s+=\\s+0$"));
+        QStringList synchronises;
+        QString renomme;
+        const QStringList lignes = QString::fromUtf8(Lire(journal)).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        for (const QString& ligne : lignes) {
+            if (const QRegularExpressionMatch m = synchro.match(ligne); m.hasMatch())
+                synchronises << m.captured(1);
+            QString de, vers;
+            if (LireRenommage(ligne, de, vers) && vers == chemin) {
+                renomme = de;
+                break;
+            }
+        }
+        QVERIFY2(!renomme.isEmpty(), qPrintable(lignes.join(QLatin1Char('\n'))));
+        QVERIFY2(renomme != chemin, qPrintable(renomme));
+        QVERIFY2(synchronises.contains(renomme), qPrintable(lignes.join(QLatin1Char('\n'))));
+    }
+
     // A process that saves two games in turn is killed at random moments:
     // the file is always one of them, whole.
     void arretBrutalPendantLEnregistrement()
@@ -377,6 +459,8 @@ int main(int argc, char** argv)
 {
     if (argc == 3 && qstrcmp(argv[1], ArgumentBoucle) == 0)
         return SauverEnBoucle(QString::fromLocal8Bit(argv[2]));
+    if (argc == 3 && qstrcmp(argv[1], ArgumentUneFois) == 0)
+        return PartieB().Sauvegarder(QString::fromLocal8Bit(argv[2])) ? 0 : 1;
     QApplication app(argc, argv);
     app.setAttribute(Qt::AA_Use96Dpi, true);
     TestSauvegarde test;

@@ -237,6 +237,9 @@ private slots:
         QTest::newRow("partie nulle") << "n111111222222333333544444455555666666777777"
                                       << "Partie nulle : le plateau est plein. "
                                          "Dernier pion : joueur 2, colonne 7, rangée 6.";
+        QTest::newRow("plein sauf la colonne 7") << "n111111222222333333544444455555666666777777u"
+                                                 << "Au tour du joueur 2. "
+                                                    "Dernier pion : joueur 1, colonne 7, rangée 5.";
         QTest::newRow("nouvelle après un gain") << "n1122334n" << "Au tour du joueur 1.";
     }
 

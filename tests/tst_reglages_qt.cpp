@@ -1,0 +1,123 @@
+// Qt's own dialogs store nothing of theirs in the player's settings: the
+// colour picker's custom slots last until the program ends, and the file
+// dialogs' sizes, history and last folder are not kept either.  A child
+// process (this program again) opens the real dialogs, closes each with
+// Escape and ends; its scratch home must be left as it was.
+
+#include "window/application_vtl.h"
+#include "window/interactions.h"
+
+#include <QDirIterator>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <cstdio>
+
+namespace {
+
+const char* const VariableEnfant = "VTL_TEST_DIALOGUES_ENFANT";
+
+// The child: the colour picker with slots of its own, then both file
+// dialogs, each cancelled with Escape as soon as it shows.
+int OuvrirEtFermerDialogues()
+{
+    QTimer echap;
+    QObject::connect(&echap, &QTimer::timeout, [] {
+        if (QWidget* d = QApplication::activeModalWidget())
+            QTest::keyClick(d, Qt::Key_Escape);
+    });
+    echap.start(20);
+
+    TInteractions::CouleursPerso perso;
+    perso.fill(0xFFFFFFFF);
+    perso[0] = 0x0000FF;
+    perso[9] = 0x123456;
+    const TInteractions::ParametresFichier p{QStringLiteral("Ouvrir une partie"),
+                                             {QStringLiteral("Parties de Tetralune (*.vtl)")},
+                                             QStringLiteral("vtl"),
+                                             {},
+                                             {QStringLiteral("*.vtl")},
+                                             QDir::homePath()};
+    const bool couleur = Interactions().Couleur(nullptr, 0x00FF00, perso).has_value();
+    const bool ouvrir = Interactions().FichierOuvrir(nullptr, p).has_value();
+    const bool enregistrer = Interactions().FichierEnregistrer(nullptr, p).has_value();
+    if (couleur || ouvrir || enregistrer) {
+        std::fputs("a dialog was not cancelled\n", stderr);
+        return 1;
+    }
+    return 0;
+}
+
+// Every entry under a folder, hidden ones included, relative to it.
+QString Contenu(const QString& dossier)
+{
+    QStringList noms;
+    QDirIterator it(dossier, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        noms << QDir(dossier).relativeFilePath(it.next());
+    noms.sort();
+    return noms.join(QLatin1String(", "));
+}
+
+} // namespace
+
+class TestReglagesQt : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void rienDEcritParLesDialogues_data()
+    {
+        QTest::addColumn<bool>("configurationAPart");
+        QTest::newRow("XDG_CONFIG_HOME") << true;
+        QTest::newRow("~/.config") << false;
+    }
+    void rienDEcritParLesDialogues()
+    {
+        QFETCH(bool, configurationAPart);
+        QTemporaryDir maison, configuration, ailleurs;
+        QVERIFY(maison.isValid() && configuration.isValid() && ailleurs.isValid());
+        const QString run = ailleurs.filePath(QStringLiteral("run"));
+        QVERIFY(QDir().mkdir(run));
+        QVERIFY(QFile::setPermissions(run, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QString::fromLatin1(VariableEnfant), QStringLiteral("1"));
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("HOME"), maison.path());
+        if (configurationAPart)
+            env.insert(QStringLiteral("XDG_CONFIG_HOME"), configuration.path());
+        else
+            env.remove(QStringLiteral("XDG_CONFIG_HOME"));
+        // Caches (fontconfig's) and runtime files are not settings.
+        env.insert(QStringLiteral("XDG_CACHE_HOME"), ailleurs.filePath(QStringLiteral("cache")));
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), run);
+
+        QProcess enfant;
+        enfant.setProcessEnvironment(env);
+        enfant.setWorkingDirectory(ailleurs.path());
+        enfant.start(QCoreApplication::applicationFilePath(), {});
+        QVERIFY(enfant.waitForStarted());
+        const bool fini = enfant.waitForFinished(60000);
+        if (!fini)
+            enfant.kill();
+        QVERIFY2(fini, "the child did not end");
+        QVERIFY2(enfant.exitStatus() == QProcess::NormalExit && enfant.exitCode() == 0,
+                 enfant.readAllStandardError().constData());
+        QCOMPARE(Contenu(maison.path()), QString());
+        QCOMPARE(Contenu(configuration.path()), QString());
+    }
+};
+
+int main(int argc, char* argv[])
+{
+    TApplicationVTL application(argc, argv);
+    if (qEnvironmentVariableIsSet(VariableEnfant))
+        return OuvrirEtFermerDialogues();
+    TestReglagesQt test;
+    return QTest::qExec(&test, argc, argv);
+}
+#include "tst_reglages_qt.moc"

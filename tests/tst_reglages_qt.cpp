@@ -72,14 +72,24 @@ private slots:
     void rienDEcritParLesDialogues_data()
     {
         QTest::addColumn<bool>("configurationAPart");
-        QTest::newRow("XDG_CONFIG_HOME") << true;
-        QTest::newRow("~/.config") << false;
+        // Another Qt program's settings, there before the game starts.
+        QTest::addColumn<QByteArray>("dejaLa");
+        QTest::newRow("XDG_CONFIG_HOME") << true << QByteArray();
+        QTest::newRow("~/.config") << false << QByteArray();
+        QTest::newRow("QtProject.conf d'un autre programme")
+            << true << QByteArray("; mine\n[Qt]\ncustomColors\\0=4278190335\n");
     }
     void rienDEcritParLesDialogues()
     {
         QFETCH(bool, configurationAPart);
+        QFETCH(QByteArray, dejaLa);
         QTemporaryDir maison, configuration, ailleurs;
         QVERIFY(maison.isValid() && configuration.isValid() && ailleurs.isValid());
+        QFile autre(configuration.filePath(QStringLiteral("QtProject.conf")));
+        if (!dejaLa.isEmpty()) {
+            QVERIFY(autre.open(QIODevice::WriteOnly) && autre.write(dejaLa) == dejaLa.size());
+            autre.close();
+        }
         const QString run = ailleurs.filePath(QStringLiteral("run"));
         QVERIFY(QDir().mkdir(run));
         QVERIFY(QFile::setPermissions(run, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
@@ -108,7 +118,13 @@ private slots:
         QVERIFY2(enfant.exitStatus() == QProcess::NormalExit && enfant.exitCode() == 0,
                  enfant.readAllStandardError().constData());
         QCOMPARE(Contenu(maison.path()), QString());
-        QCOMPARE(Contenu(configuration.path()), QString());
+        if (dejaLa.isEmpty()) {
+            QCOMPARE(Contenu(configuration.path()), QString());
+            return;
+        }
+        QCOMPARE(Contenu(configuration.path()), QStringLiteral("QtProject.conf"));
+        QVERIFY(autre.open(QIODevice::ReadOnly));
+        QCOMPARE(autre.readAll(), dejaLa);
     }
 };
 

@@ -1,19 +1,22 @@
-// Qt's own dialogs store nothing of theirs in the player's settings: the
-// colour picker's custom slots last until the program ends, and the file
-// dialogs' sizes, history and last folder are not kept either.  A child
-// process (this program again) opens the real dialogs, closes each with
-// Escape and ends; its scratch home must be left as it was.
+// The colour picker's custom slots, from one opening to the next, and
+// nothing of Qt's own in the player's settings: the slots last until the
+// program ends, and the file dialogs' sizes, history and last folder are not
+// kept either.  A child process (this program again) opens the real dialogs,
+// closes each with Escape and ends; its scratch home must be left as it was.
 
 #include "window/application_vtl.h"
 #include "window/interactions.h"
 
+#include <QColorDialog>
 #include <QDirIterator>
+#include <QPushButton>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
 #include <cstdio>
+#include <functional>
 
 namespace {
 
@@ -62,6 +65,33 @@ QString Contenu(const QString& dossier)
     return noms.join(QLatin1String(", "));
 }
 
+// Runs f on the colour picker that the next call opens; f closes it.
+void SurLePicker(std::function<void(QColorDialog&)> f)
+{
+    QTimer::singleShot(0, [f] {
+        // exec() shows the picker before it dispatches this.
+        if (auto* d = qobject_cast<QColorDialog*>(QApplication::activeModalWidget()))
+            f(*d);
+    });
+}
+
+// What the picker's wells show, in Qt's order (column by column).
+QList<QRgb> Puits()
+{
+    QList<QRgb> puits;
+    for (int i = 0; i < QColorDialog::customCount(); ++i)
+        puits << QColorDialog::customColor(i).rgba();
+    return puits;
+}
+
+void AjouterAuxPersonnalisees(QColorDialog& d)
+{
+    const QString texte = QColorDialog::tr("&Add to Custom Colors");
+    for (QPushButton* b : d.findChildren<QPushButton*>())
+        if (b->text() == texte)
+            b->click();
+}
+
 } // namespace
 
 class TestReglagesQt : public QObject
@@ -69,6 +99,46 @@ class TestReglagesQt : public QObject
     Q_OBJECT
 
 private slots:
+    // The real picker shows the slots first row, then second row; a colour
+    // added to them comes back once confirmed, and is shown at the next
+    // opening; a cancelled opening gives nothing back.
+    void slotsDuneOuvertureALautre()
+    {
+        constexpr QRgb Vide = 0xFFFFFFFF;
+        TInteractions::CouleursPerso perso;
+        perso.fill(Vide);
+        perso[1] = 0x00FF00;
+        perso[9] = 0x123456; // 0x00BBGGRR
+        QList<QRgb> vus;
+        SurLePicker([&vus](QColorDialog& d) {
+            vus = Puits();
+            AjouterAuxPersonnalisees(d); // into the first well
+            d.accept();
+        });
+        QCOMPARE(Interactions().Couleur(nullptr, 0x0000FF, perso), std::optional<quint32>(0x0000FF));
+        QList<QRgb> attendus(16, Vide);
+        attendus[2] = 0xFF00FF00; // slot 1: second well of the first row
+        attendus[3] = 0xFF563412; // slot 9: first well of the second row
+        QCOMPARE(vus, attendus);
+        TInteractions::CouleursPerso voulus;
+        voulus.fill(Vide);
+        voulus[0] = 0x0000FF;
+        voulus[1] = 0x00FF00;
+        voulus[9] = 0x123456;
+        QCOMPARE(perso, voulus);
+
+        SurLePicker([&vus](QColorDialog& d) {
+            vus = Puits();
+            d.setCurrentColor(Qt::blue);
+            AjouterAuxPersonnalisees(d);
+            d.reject();
+        });
+        QCOMPARE(Interactions().Couleur(nullptr, 0x00FFFF, perso), std::nullopt);
+        attendus[0] = 0xFFFF0000;
+        QCOMPARE(vus, attendus);
+        QCOMPARE(perso, voulus);
+    }
+
     void rienDEcritParLesDialogues_data()
     {
         QTest::addColumn<bool>("configurationAPart");

@@ -9,6 +9,7 @@
 
 #include <QColorDialog>
 #include <QDirIterator>
+#include <QFileDialog>
 #include <QPushButton>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -137,6 +138,41 @@ private slots:
         attendus[0] = 0xFFFF0000;
         QCOMPARE(vus, attendus);
         QCOMPARE(perso, voulus);
+    }
+
+    // The file dialogs' view carries from one opening to the next in a run,
+    // open and save alike, and each still opens in the folder it is given.
+    void vueDuneOuvertureALautre()
+    {
+        QTemporaryDir premier, second;
+        QVERIFY(premier.isValid() && second.isValid());
+        TInteractions::ParametresFichier p{QStringLiteral("Ouvrir une partie"),
+                                           {QStringLiteral("Parties de Tetralune (*.vtl)")},
+                                           QStringLiteral("vtl"),
+                                           {},
+                                           {QStringLiteral("*.vtl")},
+                                           premier.path()};
+        QList<QFileDialog::ViewMode> vues;
+        QStringList dossiers;
+        const auto surLeDialogue = [&](std::function<void(QFileDialog&)> f) {
+            QTimer::singleShot(0, [&vues, &dossiers, f] {
+                if (auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+                    vues << d->viewMode();
+                    dossiers << d->directory().path();
+                    f(*d);
+                    d->reject();
+                }
+            });
+        };
+        surLeDialogue([](QFileDialog& d) { d.setViewMode(QFileDialog::List); });
+        QCOMPARE(Interactions().FichierOuvrir(nullptr, p), std::nullopt);
+        p.dossier = second.path();
+        surLeDialogue([](QFileDialog& d) { d.setViewMode(QFileDialog::Detail); });
+        QCOMPARE(Interactions().FichierEnregistrer(nullptr, p), std::nullopt);
+        surLeDialogue([](QFileDialog&) {});
+        QCOMPARE(Interactions().FichierOuvrir(nullptr, p), std::nullopt);
+        QCOMPARE(vues, QList<QFileDialog::ViewMode>({QFileDialog::Detail, QFileDialog::List, QFileDialog::Detail}));
+        QCOMPARE(dossiers, QStringList({premier.path(), second.path(), second.path()}));
     }
 
     void rienDEcritParLesDialogues_data()

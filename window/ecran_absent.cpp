@@ -18,14 +18,13 @@ struct TMessage
 };
 
 QtMessageHandler Precedent = nullptr;
-const char* Programme = "";
 QList<TMessage> Retenus;
 
 void Filtrer(QtMsgType type, const QMessageLogContext& contexte, const QString& message)
 {
     // Qt's last word when no platform plugin could start (its wording since Qt 5).
     if (type == QtFatalMsg && message.contains(QLatin1String("no Qt platform plugin could be initialized"))) {
-        SignalerEcranAbsent(Programme);
+        SignalerEcranAbsent();
         std::_Exit(EXIT_FAILURE);
     }
     if (type == QtFatalMsg) {
@@ -37,15 +36,15 @@ void Filtrer(QtMsgType type, const QMessageLogContext& contexte, const QString& 
 
 } // namespace
 
-void SignalerEcranAbsent(const char* programme)
+void SignalerEcranAbsent()
 {
-    std::fprintf(stderr, "Valdrec's Tetralune : aucun écran graphique (DISPLAY) n'est disponible ; "
-                         "lancez-le sous un écran virtuel : xvfb-run %s\n", programme);
+    // What the player can do: a virtual screen would show them nothing.
+    std::fputs("Valdrec's Tetralune : aucun écran graphique n'est disponible ; "
+               "lancez le jeu depuis une session graphique.\n", stderr);
 }
 
-TGardeEcran::TGardeEcran(const char* programme)
+TGardeEcran::TGardeEcran()
 {
-    Programme = programme;
     Precedent = qInstallMessageHandler(Filtrer);
 }
 

@@ -20,12 +20,12 @@ int main(int argc, char* argv[])
     // Without a display Qt would only print its platform-plugin error.
     if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
         && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        SignalerEcranAbsent(argv[0]);
+        SignalerEcranAbsent();
         return EXIT_FAILURE;
     }
 #endif
     TConfigurationPolices polices; // read while Qt connects to the display
-    std::optional<TGardeEcran> garde(std::in_place, argv[0]); // a display that does not answer
+    std::optional<TGardeEcran> garde(std::in_place); // a display that does not answer
     TApplicationVTL application(argc, argv);
     garde.reset();
     application.setApplicationName(QString::fromUtf8(TitreProduit));

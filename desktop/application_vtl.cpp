@@ -3,9 +3,31 @@
 #include "dialogs/interactions.h"
 #include "desktop/titre.h"
 
+#include <QSettings>
+
 #include <exception>
 
-TApplicationVTL::TApplicationVTL(int& argc, char** argv) : QApplication(argc, argv) {}
+namespace {
+
+// Qt's dialogs keep their state (the colour picker's custom slots, the file
+// dialogs' folders and sizes) in QSettings(QSettings::UserScope, "QtProject"),
+// in the native format, and offer no way to turn that off (Qt 6.4 checked).
+// That format's folder becomes /dev/null, where no folder can be made: Qt
+// reads nothing there and gives up before creating any file, lock or folder.
+// The game's own files name their path.
+void NeRienGarderPourQt()
+{
+    const QString nulle = QStringLiteral("/dev/null");
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, nulle);
+    QSettings::setPath(QSettings::NativeFormat, QSettings::SystemScope, nulle);
+}
+
+} // namespace
+
+TApplicationVTL::TApplicationVTL(int& argc, char** argv) : QApplication(argc, argv)
+{
+    NeRienGarderPourQt();
+}
 
 bool TApplicationVTL::notify(QObject* destinataire, QEvent* evenement)
 {

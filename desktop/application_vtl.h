@@ -4,6 +4,7 @@
 
 // The application object: reports an error raised inside an event handler
 // in a box (its text and a full stop, product title as caption) and goes on.
+// Qt's own dialogs store nothing of theirs in the user's settings.
 class TApplicationVTL : public QApplication
 {
     Q_OBJECT

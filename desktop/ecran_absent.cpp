@@ -18,7 +18,6 @@ struct TMessage
 };
 
 QtMessageHandler Precedent = nullptr;
-const char* Programme = "";
 QList<TMessage> Retenus;
 
 void Filtrer(QtMsgType type, const QMessageLogContext& contexte, const QString& message)
@@ -26,7 +25,7 @@ void Filtrer(QtMsgType type, const QMessageLogContext& contexte, const QString& 
     // While the application is being created, Qt's one fatal error is that
     // no platform plugin could start: no display to show the game on.
     if (type == QtFatalMsg) {
-        SignalerEcranAbsent(Programme);
+        SignalerEcranAbsent();
         std::_Exit(EXIT_FAILURE);
     }
     Retenus.append({type, contexte.category ? contexte.category : "default", message});
@@ -34,15 +33,15 @@ void Filtrer(QtMsgType type, const QMessageLogContext& contexte, const QString& 
 
 } // namespace
 
-void SignalerEcranAbsent(const char* programme)
+void SignalerEcranAbsent()
 {
-    std::fprintf(stderr, "Valdrec's Tetralune : aucun écran graphique (DISPLAY) n'est disponible ; "
-                         "lancez-le sous un écran virtuel : xvfb-run %s\n", programme);
+    // What the player can do: a virtual screen would show them nothing.
+    std::fputs("Valdrec's Tetralune : aucun écran graphique n'est disponible ; "
+               "lancez le jeu depuis une session graphique.\n", stderr);
 }
 
-TGardeEcran::TGardeEcran(const char* programme)
+TGardeEcran::TGardeEcran()
 {
-    Programme = programme;
     Precedent = qInstallMessageHandler(Filtrer);
 }
 

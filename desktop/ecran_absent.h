@@ -4,7 +4,7 @@
 // status 1, whether the display is missing or does not answer.
 
 // The line, on the error output.
-void SignalerEcranAbsent(const char* programme);
+void SignalerEcranAbsent();
 
 // While it lives (around the creation of the application object), Qt's
 // platform messages are held back: a display that does not answer gives
@@ -13,7 +13,7 @@ void SignalerEcranAbsent(const char* programme);
 class TGardeEcran
 {
 public:
-    explicit TGardeEcran(const char* programme);
+    TGardeEcran();
     ~TGardeEcran();
     TGardeEcran(const TGardeEcran&) = delete;
     TGardeEcran& operator=(const TGardeEcran&) = delete;

@@ -39,40 +39,15 @@ void EcrireSlotsQt(const SlotsQt& s)
         QColorDialog::setCustomColor(i, QColor::fromRgba(s[i]));
 }
 
-// Qt writes its sixteen slots to the user's Qt-wide settings when a colour
-// dialog is destroyed after any slot was set in the run, and offers no way
-// to turn that off.  Ours are not to be stored: before each dialog goes,
-// the slots are put back as Qt loaded them, so what it writes is what was
-// there.
-class TGardeSlotsQt
-{
-public:
-    TGardeSlotsQt() = default;
-    TGardeSlotsQt(const TGardeSlotsQt&) = delete;
-    TGardeSlotsQt& operator=(const TGardeSlotsQt&) = delete;
-    ~TGardeSlotsQt() { EcrireSlotsQt(Origine()); }
-
-    // Taken before any slot of ours is set.
-    static const SlotsQt& Origine()
-    {
-        static const SlotsQt origine = LireSlotsQt();
-        return origine;
-    }
-};
-
 } // namespace
 
 std::optional<quint32> CouleurQt(QWidget* parent, quint32 initiale, TInteractions::CouleursPerso& perso)
 {
-    TGardeSlotsQt::Origine();
-
     SlotsQt nos{};
     for (int k = 0; k < NombreSlots; ++k)
         nos[SlotQt(k)] = VersRgb(perso[k]);
 
     QColorDialog dialogue(VersQColor(initiale), parent);
-    // Declared after the dialog, so the slots are put back before it is destroyed.
-    const TGardeSlotsQt garde;
     // The desktop's own picker would show no custom slots.
     dialogue.setOption(QColorDialog::DontUseNativeDialog);
     EcrireSlotsQt(nos);

@@ -73,6 +73,15 @@ private:
     bool fait = false;
 };
 
+// Qt carries the dialogs' view, sizes, sidebar and history from one opening
+// to the next through its own settings file, which the game never writes:
+// they are kept here instead, until the program ends.
+QByteArray& EtatDialogues()
+{
+    static QByteArray etat;
+    return etat;
+}
+
 } // namespace
 
 std::optional<QString> FichierQt(QWidget* parent, const TInteractions::ParametresFichier& p,
@@ -86,6 +95,9 @@ std::optional<QString> FichierQt(QWidget* parent, const TInteractions::Parametre
     dialogue.setFileMode(QFileDialog::AnyFile);
     dialogue.setOption(QFileDialog::DontConfirmOverwrite);
     dialogue.setProxyModel(new TListeEnFrancais(&dialogue));
+    // Before the folder is set: the state holds one of its own.
+    if (!EtatDialogues().isEmpty())
+        dialogue.restoreState(EtatDialogues());
 
     // Each entry shows its label alone; its patterns follow in a last pair
     // of brackets, which the dialog applies and does not show.
@@ -104,7 +116,9 @@ std::optional<QString> FichierQt(QWidget* parent, const TInteractions::Parametre
         dialogue.selectFile(QFileInfo(p.nomInitial).fileName());
     TEntetesEntieres entetes;
     dialogue.installEventFilter(&entetes);
-    if (dialogue.exec() != QDialog::Accepted || dialogue.selectedFiles().isEmpty())
+    const int fin = dialogue.exec();
+    EtatDialogues() = dialogue.saveState();
+    if (fin != QDialog::Accepted || dialogue.selectedFiles().isEmpty())
         return std::nullopt;
     return dialogue.selectedFiles().first();
 }

@@ -3,6 +3,7 @@
 #include "ui_couleurs_f.h"
 
 #include "settings/forme_couleur.h"
+#include "settings/nom_couleur.h"
 #include "desktop/police.h"
 #include "colours/tabcouleurs.h"
 #include "desktop/titre.h"
@@ -48,9 +49,19 @@ TFormCouleurs::TFormCouleurs(QWidget* principale)
                                     QStringLiteral("du joueur 1"), QStringLiteral("du joueur 2")};
     QPushButton* const changer[4] = {ui->ButtonFond, ui->Button0, ui->Button1, ui->Button2};
     TFormeCouleur* const formes[4] = {ShapeFond, Shape0, Shape1, Shape2};
+    // A "Changer" button is named after its swatch and that swatch's colour,
+    // so that the focus on it says "Couleur du fond : noir"; what it does
+    // goes in its description.
     for (int i = 0; i < 4; ++i) {
         formes[i]->DefinirLibelle(roles[i]);
-        changer[i]->setAccessibleName(QStringLiteral("Changer la couleur ") + complements[i]);
+        QPushButton* const bouton = changer[i];
+        const QString libelle = QStringLiteral("Couleur ") + complements[i];
+        const auto nommer = [bouton, libelle](quint32 couleur) {
+            bouton->setAccessibleName(QStringLiteral("%1 : %2").arg(libelle, NomCouleur(couleur)));
+        };
+        nommer(formes[i]->Couleur());
+        connect(formes[i], &TFormeCouleur::CouleurChangee, bouton, nommer);
+        bouton->setAccessibleDescription(QStringLiteral("Changer la couleur ") + complements[i]);
     }
 
     // Enter always means "Valider", whichever button has the focus; Space

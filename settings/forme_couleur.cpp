@@ -17,6 +17,7 @@ void TFormeCouleur::DefinirCouleur(quint32 couleur)
     CouleurRemplissage = couleur;
     Nommer();
     update();
+    emit CouleurChangee(couleur);
 }
 
 void TFormeCouleur::DefinirLibelle(const QString& libelle)

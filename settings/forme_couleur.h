@@ -26,6 +26,10 @@ public:
     Forme forme() const { return Contour; }
     void setForme(Forme forme);
 
+signals:
+    // The fill changed, whoever changed it.
+    void CouleurChangee(quint32 couleur);
+
 protected:
     void paintEvent(QPaintEvent* e) override;
 

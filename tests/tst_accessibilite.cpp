@@ -238,6 +238,9 @@ private slots:
         QTest::newRow("partie nulle") << "n111111222222333333544444455555666666777777"
                                       << "Partie nulle : le plateau est plein. "
                                          "Dernier pion : joueur 2, colonne 7, rangée 6.";
+        QTest::newRow("plein sauf la colonne 7") << "n111111222222333333544444455555666666777777u"
+                                                 << "Au tour du joueur 2. "
+                                                    "Dernier pion : joueur 1, colonne 7, rangée 5.";
         QTest::newRow("nouvelle après un gain") << "n1122334n" << "Au tour du joueur 1.";
     }
 
@@ -380,17 +383,17 @@ private slots:
         QCOMPARE(nom("Shape0"), QStringLiteral("Plateau : #0000FF"));
         QCOMPARE(nom("Shape1"), QStringLiteral("Joueur 1 : #FFFF00"));
         QCOMPARE(nom("Shape2"), QStringLiteral("Joueur 2 : #FF0000"));
-        QCOMPARE(nom("ButtonFond"), QStringLiteral("Changer la couleur du fond"));
-        QCOMPARE(nom("Button0"), QStringLiteral("Changer la couleur du plateau"));
-        QCOMPARE(nom("Button1"), QStringLiteral("Changer la couleur du joueur 1"));
-        QCOMPARE(nom("Button2"), QStringLiteral("Changer la couleur du joueur 2"));
+        QCOMPARE(nom("ButtonFond"), QStringLiteral("Couleur du fond : noir"));
+        QCOMPARE(nom("Button0"), QStringLiteral("Couleur du plateau : bleu"));
+        QCOMPARE(nom("Button1"), QStringLiteral("Couleur du joueur 1 : jaune"));
+        QCOMPARE(nom("Button2"), QStringLiteral("Couleur du joueur 2 : rouge"));
         QCOMPARE(dialogue->findChild<QPushButton*>("Button1")->text(), QStringLiteral("Changer"));
         // The pending colour is told as soon as it is chosen.
         faux->couleurs.push_back(0x00FF80);
         Evenements.clear();
         dialogue->findChild<QPushButton*>("Button1")->click();
         QCOMPARE(nom("Shape1"), QStringLiteral("Joueur 1 : #80FF00"));
-        QCOMPARE(Evenements, QStringList{"nom Shape1"});
+        QCOMPARE(Evenements, (QStringList{"nom Shape1", "nom Button1"}));
         dialogue->findChild<QPushButton*>("ButtonReinitialiser")->click();
         QCOMPARE(nom("Shape1"), QStringLiteral("Joueur 1 : #FFFF00"));
     }

@@ -119,8 +119,8 @@ private slots:
         QCOMPARE(vtl.exitStatus(), QProcess::NormalExit);
         QCOMPARE(vtl.exitCode(), 1);
         QCOMPARE(QString::fromUtf8(vtl.readAllStandardError()),
-                 QStringLiteral("Valdrec's Tetralune : aucun écran graphique (DISPLAY) n'est disponible ; "
-                                "lancez-le sous un écran virtuel : xvfb-run %1\n").arg(exe));
+                 QStringLiteral("Valdrec's Tetralune : aucun écran graphique n'est disponible ; "
+                                "lancez le jeu depuis une session graphique.\n"));
         QVERIFY(vtl.readAllStandardOutput().isEmpty());
     }
 };

@@ -598,6 +598,29 @@ private slots:
         QCOMPARE(Contenu(dossier->path()).keys(), QStringList({"ancien.vtl", "neuf.vtl"}));
     }
 
+    // Saving again keeps the mode the saved game had, whatever the new
+    // file was made with or the umask would give.
+    void modeGarde_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::newRow("0644") << 0644;
+        QTest::newRow("0640") << 0640;
+        QTest::newRow("0604") << 0604;
+    }
+    void modeGarde()
+    {
+        QFETCH(int, mode);
+        const QByteArray nom = QFile::encodeName(Chemin("p.vtl"));
+        QVERIFY(PartieJouee("4455").Sauvegarder(Chemin("p.vtl")));
+        QCOMPARE(::chmod(nom.constData(), mode_t(mode)), 0);
+        const TTetralune autre = PartieJouee("1213141");
+        QVERIFY(autre.Sauvegarder(Chemin("p.vtl")));
+        QCOMPARE(Lire(Chemin("p.vtl")), autre.VersOctets());
+        struct stat etat;
+        QCOMPARE(::stat(nom.constData(), &etat), 0);
+        QCOMPARE(QString::number(etat.st_mode & 07777, 8), QString::number(mode, 8));
+    }
+
     void sauvegardeImpossible_data()
     {
         QTest::addColumn<QString>("nom");

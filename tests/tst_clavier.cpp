@@ -7,9 +7,19 @@
 #include "window/essai_form_main.h"
 #include "fenetre_montree.h"
 
+#include "settings/couleurs_f.h"
+
 #include <QAction>
+#include <QDialog>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPointer>
+#include <QProxyStyle>
+#include <QStyleOptionMenuItem>
+#include <QScopeGuard>
+#include <QStyleHints>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -169,6 +179,189 @@ private slots:
         Essai(f).PopupMenuJoue()->close();
         QVERIFY(!Essai(f).ChuteEnCours());
         QCOMPARE(Partie->NumCoup, 0);
+    }
+
+    // A menu of the menu bar keeps the keys while it is open: the digit its
+    // menu does not take plays nothing behind it, and the menu stays as it was.
+    void toucheDansUnMenuDeLaBarre_data()
+    {
+        QTest::addColumn<QString>("menu");
+        QTest::addColumn<bool>("parClic");
+        QTest::addColumn<int>("touche");
+        QTest::addColumn<int>("modificateurs");
+        QTest::addColumn<uint>("code");
+        QTest::addColumn<QString>("texte");
+        const int sans = Qt::NoModifier;
+        const int pave = Qt::KeypadModifier;
+        QTest::newRow("Alt+P, us 1") << "MenuItemPartie" << false << int(Qt::Key_1) << sans << 10u << "1";
+        QTest::newRow("Alt+E, fr &") << "MenuItemEdition" << false << int(Qt::Key_Ampersand) << sans << 10u
+                                     << "&";
+        QTest::newRow("click Partie, us 4") << "MenuItemPartie" << true << int(Qt::Key_4) << sans << 13u << "4";
+        QTest::newRow("click Edition, keypad 7")
+            << "MenuItemEdition" << true << int(Qt::Key_7) << pave << 79u << "7";
+        QTest::newRow("click Edition, no code 3")
+            << "MenuItemEdition" << true << int(Qt::Key_3) << sans << 0u << "3";
+    }
+
+    void toucheDansUnMenuDeLaBarre()
+    {
+        QFETCH(QString, menu);
+        QFETCH(bool, parClic);
+        QFETCH(int, touche);
+        QFETCH(int, modificateurs);
+        QFETCH(uint, code);
+        QFETCH(QString, texte);
+        TFormMain& f = NouvellePartie();
+        QVERIFY(QTest::qWaitForWindowActive(&f));
+        QMenuBar* barre = f.menuBar();
+        auto* ouvert = f.findChild<QMenu*>(menu);
+        QVERIFY(ouvert);
+        if (parClic)
+            QTest::mouseClick(barre, Qt::LeftButton, {}, barre->actionGeometry(ouvert->menuAction()).center());
+        else
+            QTest::keyClick(&f, menu == QLatin1String("MenuItemPartie") ? Qt::Key_P : Qt::Key_E, Qt::AltModifier);
+        QTRY_COMPARE(QApplication::activePopupWidget(), ouvert);
+        QVERIFY(QTest::qWaitForWindowExposed(ouvert));
+        QAction* actif = ouvert->activeAction();
+        QList<bool> actifs;
+        for (QAction* a : ouvert->actions())
+            actifs << a->isEnabled();
+
+        Appuyer(ouvert, touche, Qt::KeyboardModifiers(modificateurs), code, texte);
+        QVERIFY(!Essai(f).ChuteEnCours());
+        QCOMPARE(Partie->NumCoup, 0);
+        QCOMPARE(QApplication::activePopupWidget(), ouvert);
+        QCOMPARE(ouvert->activeAction(), actif);
+        QList<bool> apres;
+        for (QAction* a : ouvert->actions())
+            apres << a->isEnabled();
+        QCOMPARE(apres, actifs);
+
+        // Once the menu is closed, the same key plays again.
+        QTest::keyClick(ouvert, Qt::Key_Escape);
+        if (QApplication::activePopupWidget())
+            QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
+        QTRY_VERIFY(!QApplication::activePopupWidget());
+        QTest::keyClick(barre, Qt::Key_Escape);
+        Appuyer(QApplication::focusWidget() ? QApplication::focusWidget() : &f, touche,
+                Qt::KeyboardModifiers(modificateurs), code, texte);
+        QVERIFY(Essai(f).ChuteEnCours());
+    }
+
+    // Alt alone hands the keys to the menu bar, a title lit: a digit there
+    // plays nothing, and Esc gives the keys back to the board.
+    void toucheALaBarre()
+    {
+        TFormMain& f = NouvellePartie();
+        QVERIFY(QTest::qWaitForWindowActive(&f));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Alt, Qt::AltModifier);
+        QTRY_VERIFY(f.menuBar()->hasFocus());
+        QVERIFY(f.menuBar()->activeAction());
+        Appuyer(f.menuBar(), Qt::Key_1, {}, 10, QStringLiteral("1"));
+        QVERIFY(!Essai(f).ChuteEnCours());
+        QVERIFY(!QApplication::activePopupWidget());
+        QTest::keyClick(f.menuBar(), Qt::Key_Escape);
+        QTRY_VERIFY(!f.menuBar()->hasFocus());
+        Appuyer(QApplication::focusWidget(), Qt::Key_1, {}, 10, QStringLiteral("1"));
+        QCOMPARE(Essai(f).ColonneChute(), 1);
+    }
+
+    // While a box or dialog is open, no digit plays, even one that reaches
+    // the window; once it is closed, the digit plays again.
+    void toucheSousUneBoite_data()
+    {
+        QTest::addColumn<bool>("boite");
+        QTest::newRow("about box") << true;
+        QTest::newRow("colours dialog") << false;
+    }
+
+    void toucheSousUneBoite()
+    {
+        QFETCH(bool, boite);
+        // The box stays open once the command has asked for it.
+        struct TBoiteOuverte : TFauxInteractions
+        {
+            QPointer<QMessageBox> ouverte;
+            Reponse Message(QWidget* parent, Icone icone, const QString& titre, const QString& texte,
+                            bool ouiNon) override
+            {
+                ouverte = new QMessageBox(QMessageBox::Information, titre, texte, QMessageBox::Ok, parent);
+                ouverte->setAttribute(Qt::WA_DeleteOnClose);
+                ouverte->setWindowModality(Qt::ApplicationModal);
+                ouverte->show();
+                return TFauxInteractions::Message(parent, icone, titre, texte, ouiNon);
+            }
+        };
+        TFormMain& f = NouvellePartie();
+        TBoiteOuverte interactions;
+        QWidget* cible = QApplication::focusWidget() ? QApplication::focusWidget() : &f;
+        QPointer<QWidget> ouverte;
+        if (boite) {
+            Essai(f).MenuItemAProposClick();
+            ouverte = interactions.ouverte.data();
+        } else {
+            auto* dialogue = f.CreerFormCouleurs(donnees.filePath(QStringLiteral("VTL.ini")));
+            dialogue->open();
+            ouverte = dialogue;
+        }
+        QVERIFY(ouverte);
+        QVERIFY(QTest::qWaitForWindowExposed(ouverte));
+        QTRY_COMPARE(QApplication::activeModalWidget(), ouverte.data());
+        Appuyer(cible, Qt::Key_1, {}, 10, QStringLiteral("1"));
+        Appuyer(ouverte, Qt::Key_2, {}, 11, QStringLiteral("2"));
+        QVERIFY(!Essai(f).ChuteEnCours());
+        QCOMPARE(Partie->NumCoup, 0);
+        QVERIFY(ouverte->isVisible());
+
+        ouverte->close();
+        QTRY_VERIFY(!QApplication::activeModalWidget());
+        Appuyer(cible, Qt::Key_1, {}, 10, QStringLiteral("1"));
+        QCOMPARE(Essai(f).ColonneChute(), 1);
+    }
+
+    // The right-click menu shows the digits beside its entries, also where
+    // the platform hides shortcuts in context menus.
+    void raccourcisMontresDansLeMenu_data()
+    {
+        QTest::addColumn<bool>("attribut");
+        QTest::newRow("style hint") << false;
+        QTest::newRow("application attribute") << true;
+    }
+
+    void raccourcisMontresDansLeMenu()
+    {
+        QFETCH(bool, attribut);
+        const bool montres = QGuiApplication::styleHints()->showShortcutsInContextMenus();
+        if (attribut)
+            QCoreApplication::setAttribute(Qt::AA_DontShowShortcutsInContextMenus, true);
+        else
+            QGuiApplication::styleHints()->setShowShortcutsInContextMenus(false);
+        const auto retablir = qScopeGuard([montres] {
+            QCoreApplication::setAttribute(Qt::AA_DontShowShortcutsInContextMenus, false);
+            QGuiApplication::styleHints()->setShowShortcutsInContextMenus(montres);
+        });
+        TFormMain& f = NouvellePartie();
+        // The texts the menu draws its entries with.
+        struct TStyleLu : QProxyStyle
+        {
+            QStringList textes;
+            void drawControl(ControlElement element, const QStyleOption* option, QPainter* p,
+                             const QWidget* w) const override
+            {
+                if (element == CE_MenuItem)
+                    if (const auto* entree = qstyleoption_cast<const QStyleOptionMenuItem*>(option))
+                        const_cast<TStyleLu*>(this)->textes << entree->text;
+                QProxyStyle::drawControl(element, option, p, w);
+            }
+        };
+        TStyleLu style;
+        Essai(f).PopupMenuJoue()->setStyle(&style);
+        Essai(f).PopupMenuJoue()->grab();
+        Essai(f).PopupMenuJoue()->setStyle(nullptr);
+        QStringList attendus;
+        for (int n = 1; n <= 7; ++n)
+            attendus << QStringLiteral("Colonne &%1\t%1").arg(n);
+        QCOMPARE(style.textes, attendus);
     }
 
     // No shortcut answers to a column's character: through Qt's own

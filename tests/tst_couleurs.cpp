@@ -196,6 +196,10 @@ private slots:
             << QByteArray("[Couleurs]\nFond=$808080\nPlateau = 0X00ff00\nJoueur1=  255 \n")
             << avec([](TCouleurs& c) { c.Fond = Gris; c.Plateau = Vert; c.Joueur1 = 0xFF; })
             << QByteArray("[Couleurs]\nFond=8421504\nPlateau=65280\nJoueur1=255\nJoueur2=255\n");
+        QTest::newRow("blanc, la plus haute couleur")
+            << QByteArray("[Couleurs]\nFond=16777215\nPlateau=0xFFFFFF\nJoueur1=$ffffff\n")
+            << avec([](TCouleurs& c) { c.Fond = c.Plateau = c.Joueur1 = 0xFFFFFF; })
+            << QByteArray("[Couleurs]\nFond=16777215\nPlateau=16777215\nJoueur1=16777215\nJoueur2=255\n");
         QTest::newRow("hors de 0 à 0xFFFFFF")
             << QByteArray("[Couleurs]\nFond=16777216\nPlateau=-1\nJoueur1=$FFFFFFFF\nJoueur2=0x1000000\n") << defaut
             << QByteArray("[Couleurs]\nFond=0\nPlateau=16711680\nJoueur1=65535\nJoueur2=255\n");

@@ -401,6 +401,42 @@ private slots:
         ComparerTitres();
     }
 
+    // A menu of the menu bar keeps the digits while it is open: none drops a
+    // disc behind it.  The digit pressed once the menus are closed plays,
+    // and the screen then shows that one disc alone.
+    void chiffreSousUnMenuDeLaBarre()
+    {
+        const QString copie = Installer(bac->filePath(QStringLiteral("jeu")));
+        QVERIFY(!copie.isEmpty());
+        QProcess* vtl = Lancer(copie, {}, Environnement(true));
+        TFenetreX f;
+        QVERIFY2(AttendrePrincipale(vtl->processId(), f), qPrintable(Journal(0)));
+        TGeometrie g;
+        QVERIFY2(Mesurer(f, g), "the menu bar's bottom was not found");
+        TPartieAttendue attendue;
+        QString ecart;
+        Touche(f, QStringLiteral("ctrl+n"));
+        QVERIFY2(AttendreEcran(f, g, attendue.t, ecart), qPrintable(ecart));
+
+        for (const auto& [menu, chiffre] : {std::pair{"alt+p", "1"}, std::pair{"alt+e", "3"}}) {
+            Touche(f, QString::fromLatin1(menu));
+            TFenetreX ouvert;
+            QVERIFY2(AttendreAutre(vtl->processId(), f, ouvert), menu);
+            X({QStringLiteral("key"), QString::fromLatin1(chiffre)});
+            // The first Escape closes the menu, the second leaves the bar.
+            X({QStringLiteral("key"), QStringLiteral("Escape"), QStringLiteral("Escape")});
+            QVERIFY2(AttendreSeule(vtl->processId(), f), menu);
+        }
+        Touche(f, QStringLiteral("2"));
+        attendue.Jouer(2);
+        QVERIFY2(AttendreEcran(f, g, attendue.t, ecart), qPrintable(ecart));
+        Touche(f, QStringLiteral("ctrl+q"));
+        TFenetreX question;
+        QVERIFY2(AttendreAutre(vtl->processId(), f, question), "no close question");
+        Touche(question, QStringLiteral("alt+o"));
+        QVERIFY2(vtl->waitForFinished(Delai), "still running after \"Oui\"");
+    }
+
     // After a start the desktop knows the saved games and opens one with
     // the program, even from folders whose names hold blanks.
     void partieOuverteParLeBureau()

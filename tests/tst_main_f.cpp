@@ -643,17 +643,21 @@ private slots:
     void fermeture_data()
     {
         QTest::addColumn<int>("coups");
+        QTest::addColumn<int>("defaits"); // Undo after the moves
         QTest::addColumn<int>("reponse"); // -1: no question expected
         QTest::addColumn<bool>("ferme");
-        QTest::newRow("no game") << -1 << -1 << true;
-        QTest::newRow("new game at move 0") << 0 << -1 << true;
-        QTest::newRow("a move played, Oui") << 1 << int(TInteractions::Reponse::Oui) << true;
-        QTest::newRow("a move played, Non") << 1 << int(TInteractions::Reponse::Non) << false;
+        QTest::newRow("no game") << -1 << 0 << -1 << true;
+        QTest::newRow("new game at move 0") << 0 << 0 << -1 << true;
+        QTest::newRow("a move played, Oui") << 1 << 0 << int(TInteractions::Reponse::Oui) << true;
+        QTest::newRow("a move played, Non") << 1 << 0 << int(TInteractions::Reponse::Non) << false;
+        QTest::newRow("every move undone") << 2 << 2 << -1 << true;
+        QTest::newRow("one of two moves undone, Non") << 2 << 1 << int(TInteractions::Reponse::Non) << false;
     }
 
     void fermeture()
     {
         QFETCH(int, coups);
+        QFETCH(int, defaits);
         QFETCH(int, reponse);
         QFETCH(bool, ferme);
         TFormMain& f = Ouvrir();
@@ -661,6 +665,8 @@ private slots:
             Essai(f).MenuItemPartieNouvelleClick();
         for (int i = 0; i < coups; ++i)
             Jouer(f, 1);
+        for (int i = 0; i < defaits; ++i)
+            Essai(f).MenuItemDefaire()->trigger();
         if (reponse >= 0)
             faux->reponses.push_back(TInteractions::Reponse(reponse));
         Essai(f).MenuItemPartieQuitter()->trigger();
@@ -674,7 +680,7 @@ private slots:
         }
         QCOMPARE(f.isVisible(), !ferme);
         if (!ferme)
-            QCOMPARE(Partie->NumCoup, coups);
+            QCOMPARE(Partie->NumCoup, coups - defaits);
     }
 
     void aPropos()

@@ -18,6 +18,8 @@
 #include <QFile>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
@@ -31,6 +33,7 @@ namespace {
 
 const QString NomPartie = QStringLiteral("partie.vtl");
 const char ArgumentBoucle[] = "--sauver-en-boucle";
+const char ArgumentUneFois[] = "--sauver-une-fois";
 
 QByteArray Lire(const QString& chemin)
 {
@@ -73,6 +76,33 @@ int SauverEnBoucle(const QString& chemin)
     for (;;)
         if (!b.Sauvegarder(chemin) || !a.Sauvegarder(chemin))
             return 2;
+}
+
+// The file that a rename line of strace -y moved, in full, and the name it got.
+bool LireRenommage(const QString& ligne, QString& de, QString& vers)
+{
+    static const QRegularExpression appel(QStringLiteral("^\\d+\\s+rename(?:at2?)?\\((.*)\\)\\s+=\\s+0$"));
+    static const QRegularExpression argument(QStringLiteral("(?:\\d+|AT_FDCWD)<([^>]*)>|\"([^\"]*)\""));
+    const QRegularExpressionMatch m = appel.match(ligne);
+    if (!m.hasMatch())
+        return false;
+    // rename(old, new) or renameat(dir, old, dir, new[, flags]): each name
+    // relative to the folder before it.
+    QStringList noms;
+    QString dossier;
+    for (const QRegularExpressionMatch& a : argument.globalMatch(m.captured(1))) {
+        if (a.capturedLength(1) > 0) {
+            dossier = a.captured(1);
+            continue;
+        }
+        const QString nom = a.captured(2);
+        noms << (nom.startsWith(QLatin1Char('/')) || dossier.isEmpty() ? nom : dossier + QLatin1Char('/') + nom);
+    }
+    if (noms.size() != 2)
+        return false;
+    de = noms[0];
+    vers = noms[1];
+    return true;
 }
 
 int Nombre(const char* variable, int defaut)
@@ -267,19 +297,27 @@ private slots:
     void derniereGrilleDUnePartieOuverte_data()
     {
         QTest::addColumn<int>("ouvertes"); // columns with room left in grid 41
-        QTest::newRow("one open column") << 1;
-        QTest::newRow("three open columns") << 3;
+        QTest::addColumn<int>("vides");    // empty cells at the top of each of them
+        QTest::addColumn<int>("premiere"); // the first of them
+        QTest::newRow("one open column") << 1 << 1 << 1;
+        QTest::newRow("three open columns") << 3 << 1 << 1;
+        // Its disc would land below the top and make no line: grid 42 open.
+        QTest::newRow("one open column, two cells deep") << 1 << 2 << 7;
     }
 
     void derniereGrilleDUnePartieOuverte()
     {
         QFETCH(int, ouvertes);
+        QFETCH(int, vides);
+        QFETCH(int, premiere);
         TTetralune p;
         p.NumCoup = p.NumCoupMax = 41;
-        // Grid 41: columns 1 to 7 full but for the top cell of the first ones.
+        // Grid 41: columns 1 to 7 full but for the top cells of the open ones.
         for (int c = 1; c <= NbColonnes; ++c)
-            for (int r = 1; r <= NbLignes; ++r)
-                p.Cellule(41, c, r) = (c > ouvertes || r < NbLignes) ? quint8(1 + (c + r) % 2) : 0;
+            for (int r = 1; r <= NbLignes; ++r) {
+                const bool ouverte = c >= premiere && c < premiere + ouvertes;
+                p.Cellule(41, c, r) = (!ouverte || r <= NbLignes - vides) ? quint8(1 + (c + r) % 2) : 0;
+            }
         // Keep any line of four out of it: a board where columns alternate in pairs.
         for (int c = 1; c <= NbColonnes; ++c)
             for (int r = 1; r <= NbLignes; ++r)
@@ -308,7 +346,59 @@ private slots:
         // Every column was tried: none is offered that would not play.
         for (int c = 1; c <= NbColonnes; ++c)
             QVERIFY(!Essai(*w).CommandeColonne(c)->isEnabled());
-        QCOMPARE(Partie->NumCoup, ouvertes == 1 ? 42 : 41);
+        QCOMPARE(Partie->NumCoup, ouvertes == 1 && vides == 1 ? 42 : 41);
+    }
+
+    // The new game is on the disk before it takes the saved game's name: a
+    // crash just after the rename leaves the game, not an empty file.  strace
+    // shows the calls as the system saw them.
+    void surLeDisqueAvantLeRenommage_data()
+    {
+        QTest::addColumn<bool>("existante");
+        QTest::newRow("a saved game replaced") << true;
+        QTest::newRow("a new file") << false;
+    }
+
+    void surLeDisqueAvantLeRenommage()
+    {
+        QFETCH(bool, existante);
+        const QString strace = QStandardPaths::findExecutable(QStringLiteral("strace"));
+        if (strace.isEmpty())
+            QSKIP("strace is missing (scripts/setup installs it)");
+        const QString chemin = Chemin(NomPartie);
+        if (existante)
+            QVERIFY(PartieA().Sauvegarder(chemin));
+        QTemporaryDir traces;
+        QVERIFY(traces.isValid());
+        const QString journal = traces.filePath(QStringLiteral("strace.log"));
+
+        QProcess aide;
+        aide.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        aide.start(strace, {QStringLiteral("-f"), QStringLiteral("-qq"), QStringLiteral("-y"), QStringLiteral("-e"),
+                            QStringLiteral("trace=fsync,fdatasync,rename,renameat,renameat2"), QStringLiteral("-o"),
+                            journal, QCoreApplication::applicationFilePath(), QString::fromLatin1(ArgumentUneFois),
+                            chemin});
+        QVERIFY2(aide.waitForFinished(60000), qPrintable(aide.errorString()));
+        QCOMPARE(aide.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(aide.exitCode(), 0);
+        QCOMPARE(Lire(chemin), PartieB().VersOctets());
+
+        static const QRegularExpression synchro(QStringLiteral("^\\d+\\s+f(?:data)?sync\\(\\d+<([^>]*)>\\)\\s+=\\s+0$"));
+        QStringList synchronises;
+        QString renomme;
+        const QStringList lignes = QString::fromUtf8(Lire(journal)).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        for (const QString& ligne : lignes) {
+            if (const QRegularExpressionMatch m = synchro.match(ligne); m.hasMatch())
+                synchronises << m.captured(1);
+            QString de, vers;
+            if (LireRenommage(ligne, de, vers) && vers == chemin) {
+                renomme = de;
+                break;
+            }
+        }
+        QVERIFY2(!renomme.isEmpty(), qPrintable(lignes.join(QLatin1Char('\n'))));
+        QVERIFY2(renomme != chemin, qPrintable(renomme));
+        QVERIFY2(synchronises.contains(renomme), qPrintable(lignes.join(QLatin1Char('\n'))));
     }
 
     // A process that saves two games in turn is killed at random moments:
@@ -370,6 +460,8 @@ int main(int argc, char** argv)
 {
     if (argc == 3 && qstrcmp(argv[1], ArgumentBoucle) == 0)
         return SauverEnBoucle(QString::fromLocal8Bit(argv[2]));
+    if (argc == 3 && qstrcmp(argv[1], ArgumentUneFois) == 0)
+        return PartieB().Sauvegarder(QString::fromLocal8Bit(argv[2])) ? 0 : 1;
     QApplication app(argc, argv);
     app.setAttribute(Qt::AA_Use96Dpi, true);
     TestSauvegarde test;

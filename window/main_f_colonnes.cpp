@@ -4,7 +4,9 @@
 #include "window/touche_colonne.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QKeyEvent>
+#include <QMenuBar>
 
 bool TFormMain::ChuteEnCours() const
 {
@@ -71,10 +73,19 @@ void TFormMain::MenuItemColonneClick(QObject* sender)
         MenuItemDefaire->setEnabled(true);
 }
 
+// An open menu, box or dialog keeps the keys, and so does the menu bar after
+// Alt alone: a digit that a menu of the bar lets through goes on to the bar,
+// then to the window, and must play nothing behind it.  The right-click menu
+// plays its digits itself (eventFilter) before they get here.
+bool TFormMain::ClavierALaFenetre() const
+{
+    return !QApplication::activePopupWidget() && !QApplication::activeModalWidget() && !menuBar()->hasFocus();
+}
+
 // The digit keys 1 to 7, by their place on the keyboard.
 void TFormMain::keyPressEvent(QKeyEvent* e)
 {
-    if (const int n = ColonneDeTouche(*e)) {
+    if (const int n = ColonneDeTouche(*e); n && ClavierALaFenetre()) {
         // trigger() does nothing for a disabled command.
         CommandeColonne(n)->trigger();
         e->accept();

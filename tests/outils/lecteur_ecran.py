@@ -217,8 +217,8 @@ def scenario(lecteur):
         and a.name == "Personnalisation des couleurs" and a.getState().contains(pyatspi.STATE_ACTIVE)))
     attendre("the board left by the keys", lambda: not lecteur.focalise())
     for nom in ("Fond : #000000", "Plateau : #0000FF", "Joueur 1 : #FFFF00", "Joueur 2 : #FF0000",
-                "Changer la couleur du fond", "Changer la couleur du plateau",
-                "Changer la couleur du joueur 1", "Changer la couleur du joueur 2"):
+                "Couleur du fond : noir", "Couleur du plateau : bleu",
+                "Couleur du joueur 1 : jaune", "Couleur du joueur 2 : rouge"):
         if chercher(dialogue, lambda a: a.name == nom) is None:
             raise Echec("the colour dialog has nothing named %r" % nom)
     lecteur.touche("Escape")

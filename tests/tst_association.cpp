@@ -491,7 +491,6 @@ private slots:
         QTest::newRow("échappements de chaîne") << QStringLiteral("/opt/\\s\\n\\t\\\"/VTL");
         QTest::newRow("dollar") << QStringLiteral("/opt/$HOME/${PATH}/VTL");
         QTest::newRow("accent grave") << QStringLiteral("/opt/`id`/VTL");
-        QTest::newRow("pour cent") << QStringLiteral("/opt/100%/%f %U %%/VTL%");
         QTest::newRow("tabulation et saut de ligne") << QStringLiteral("/opt/a\tb\nc\rd/VTL");
         QTest::newRow("signes du shell") << QStringLiteral("/opt/a;b|c&d>e<f*?#~()=[x]/VTL");
         QTest::newRow("accents") << QStringLiteral("/opt/Partie à deux/VTL");
@@ -506,6 +505,44 @@ private slots:
         const QString partie = QStringLiteral("/home/x/ma partie.vtl");
         QCOMPARE(CommandeLancee(ValeurChaine(CleEntree(entree, "Exec")), partie), QStringList({programme, partie}));
         ValiderEntree(Entree());
+    }
+
+    // The entry as GLib reads it: loaded, the type's default, and it starts
+    // the program at that very place with the saved game.
+    void lanceParGLib_data()
+    {
+        QTest::addColumn<QString>("dossier"); // of the program, below the test's folder
+        QTest::newRow("pour cent") << QStringLiteral("100%");
+        QTest::newRow("codes de champ") << QStringLiteral("100%/%f %U %%/a%");
+        QTest::newRow("blancs et guillemets") << QStringLiteral("Valdrec Tetralune/dit \"oui\"");
+        QTest::newRow("dollar et accent grave") << QStringLiteral("$HOME/`id`");
+    }
+    void lanceParGLib()
+    {
+        QFETCH(QString, dossier);
+        const QString gio = QStandardPaths::findExecutable(QStringLiteral("gio"));
+        if (gio.isEmpty())
+            QSKIP("gio is not installed (scripts/setup installs it)");
+        const QString programme = Chemin(dossier + QStringLiteral("/VTL"));
+        const QString sortie = Chemin(QStringLiteral("lance.txt"));
+        Ecrire(programme, QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$0\" \"$@\" > '%1'\n").arg(sortie).toUtf8());
+        QVERIFY(QFile::setPermissions(programme, QFile::permissions(programme) | QFile::ExeOwner));
+        QVERIFY(AssocierTypeFichier(programme));
+
+        auto executer = [&](const QStringList& arguments) {
+            QProcess p;
+            p.start(gio, arguments);
+            if (!p.waitForFinished(20000))
+                p.kill();
+            return QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError());
+        };
+        const QString types = executer({QStringLiteral("mime"), QString::fromLatin1(TypeMimePartie)});
+        QVERIFY2(types.contains(QStringLiteral("\u201capplication/x-vtl\u201d: valdrecs-tetralune.desktop")),
+                 qPrintable(types));
+        const QString partie = Chemin(QStringLiteral("mes parties/partie 1.vtl"));
+        const QString lance = executer({QStringLiteral("launch"), Entree(), partie});
+        QTRY_VERIFY2_WITH_TIMEOUT(QFile::exists(sortie), qPrintable(lance), 10000);
+        QTRY_COMPARE(QString::fromUtf8(Lire(sortie)), programme + u'\n' + partie + u'\n');
     }
 
     void dossierInutilisable_data()

@@ -107,11 +107,13 @@ QString ValeurChaine(const QString& texte)
 }
 
 // The Exec arguments that start the program.  A path that is not UTF-8
-// cannot stand in a desktop entry: a shell rebuilds it from octal escapes.
+// cannot stand in a desktop entry, and one with "%" is looked for by GLib
+// as written, before "%%" is decoded, so that GLib drops the entry: a shell
+// rebuilds either from octal escapes.
 QString CommandeProgramme(const QString& cheminProgramme)
 {
     const QByteArray octets = OctetsDuChemin(cheminProgramme);
-    if (QString::fromUtf8(octets).toUtf8() == octets)
+    if (QString::fromUtf8(octets).toUtf8() == octets && !octets.contains('%'))
         return ArgumentExec(QString::fromUtf8(octets));
     QByteArray echappe;
     for (const char c : octets) {

@@ -1,4 +1,5 @@
 #include "window/association.h"
+#include "window/association_bureau.h"
 #include "window/association_registre.h"
 #include "model/chemin_brut.h"
 #include "pion_a_la_main.h"
@@ -22,6 +23,13 @@ namespace {
 
 const QString NomEntree = QStringLiteral("valdrecs-tetralune");
 const QByteArray DefautProgramme = "application/x-vtl=valdrecs-tetralune.desktop";
+
+// The home the user database gives, for the test that sets it.
+QByteArray MaisonDeLaBase;
+QByteArray MaisonFactice()
+{
+    return MaisonDeLaBase;
+}
 
 QByteArray Lire(const QString& chemin)
 {
@@ -543,6 +551,62 @@ private slots:
         const QString lance = executer({QStringLiteral("launch"), Entree(), partie});
         QTRY_VERIFY2_WITH_TIMEOUT(QFile::exists(sortie), qPrintable(lance), 10000);
         QTRY_COMPARE(QString::fromUtf8(Lire(sortie)), programme + u'\n' + partie + u'\n');
+    }
+
+    // HOME unset or relative, and the base folders unset or relative: the
+    // user database's home, or nothing at all when it gives none.  Never
+    // the root nor the working folder.
+    void maisonHorsEnvironnement_data()
+    {
+        QTest::addColumn<QByteArray>("home");  // "-": unset
+        QTest::addColumn<QByteArray>("xdg");   // for both base folders; "-": unset
+        QTest::addColumn<QString>("base");     // the database's home, below the test's folder; "-": none
+        QTest::addColumn<bool>("inscrit");
+        QTest::newRow("HOME absent") << QByteArray("-") << QByteArray("-") << QStringLiteral("maison") << true;
+        QTest::newRow("HOME vide") << QByteArray("") << QByteArray("-") << QStringLiteral("maison") << true;
+        QTest::newRow("HOME relatif") << QByteArray("moi") << QByteArray("-") << QStringLiteral("maison") << true;
+        QTest::newRow("HOME et XDG relatifs") << QByteArray("moi") << QByteArray("xdg") << QStringLiteral("maison") << true;
+        QTest::newRow("pas de maison") << QByteArray("-") << QByteArray("-") << QStringLiteral("-") << false;
+        QTest::newRow("maison absente") << QByteArray("moi") << QByteArray("-") << QStringLiteral("absente") << false;
+    }
+    void maisonHorsEnvironnement()
+    {
+        QFETCH(QByteArray, home);
+        QFETCH(QByteArray, xdg);
+        QFETCH(QString, base);
+        QFETCH(bool, inscrit);
+        const QString maison = Chemin(QStringLiteral("maison"));
+        QVERIFY(QDir().mkpath(maison));
+        const QString courant = Chemin(QStringLiteral("courant"));
+        QVERIFY(QDir().mkpath(courant));
+
+        const QByteArray homeAvant = qgetenv("HOME");
+        const QString courantAvant = QDir::currentPath();
+        auto regler = [](const char* variable, const QByteArray& valeur) {
+            if (valeur == "-")
+                qunsetenv(variable);
+            else
+                qputenv(variable, valeur);
+        };
+        regler("HOME", home);
+        regler("XDG_DATA_HOME", xdg);
+        regler("XDG_CONFIG_HOME", xdg);
+        MaisonDeLaBase = base == QLatin1String("-") ? QByteArray() : QFile::encodeName(Chemin(base));
+        DefinirMaisonUtilisateur(MaisonFactice);
+        QVERIFY(QDir::setCurrent(courant));
+        const bool ok = AssocierTypeFichier(QStringLiteral("/opt/VTL"));
+        QDir::setCurrent(courantAvant);
+        DefinirMaisonUtilisateur(nullptr);
+        qputenv("HOME", homeAvant);
+
+        QCOMPARE(ok, inscrit);
+        QCOMPARE(QDir(courant).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+        QVERIFY(!QFileInfo::exists(QStringLiteral("/.local/share/applications/valdrecs-tetralune.desktop")));
+        QVERIFY(!Lire(QStringLiteral("/.config/mimeapps.list")).contains(DefautProgramme));
+        QCOMPARE(QFile::exists(maison + QStringLiteral("/.local/share/applications/valdrecs-tetralune.desktop")), inscrit);
+        QCOMPARE(Lire(maison + QStringLiteral("/.config/mimeapps.list")).contains(DefautProgramme), inscrit);
+        if (!inscrit)
+            QCOMPARE(QDir(maison).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
     }
 
     void dossierInutilisable_data()

@@ -15,12 +15,16 @@
 #include <QThreadPool>
 
 #include <algorithm>
+#include <atomic>
+#include <cerrno>
 #include <functional>
 #include <mutex>
 #include <vector>
 
 #ifdef Q_OS_UNIX
+#include <pwd.h>
 #include <spawn.h>
+#include <unistd.h>
 #include <sys/wait.h>
 
 extern char** environ;
@@ -43,6 +47,44 @@ QString Id()
     return QString::fromLatin1(IdentifiantBureau);
 }
 
+QByteArray MaisonDeLaBase()
+{
+#ifdef Q_OS_UNIX
+    // The reentrant call: the registration runs beside the window's thread.
+    long taille = ::sysconf(_SC_GETPW_R_SIZE_MAX);
+    std::vector<char> tampon(size_t(taille > 0 ? taille : 4096));
+    for (;;) {
+        passwd entree;
+        passwd* trouvee = nullptr;
+        const int erreur = ::getpwuid_r(::geteuid(), &entree, tampon.data(), tampon.size(), &trouvee);
+        if (erreur == ERANGE && tampon.size() < (size_t(1) << 20)) {
+            tampon.resize(tampon.size() * 2);
+            continue;
+        }
+        return erreur == 0 && trouvee && trouvee->pw_dir ? QByteArray(trouvee->pw_dir) : QByteArray();
+    }
+#else
+    return QFile::encodeName(QDir::homePath());
+#endif
+}
+
+std::atomic<TMaisonUtilisateur> SourceMaison{MaisonDeLaBase};
+
+// HOME when it is absolute, else the user database's home if it exists (a
+// home such as /nonexistent is not made).  Empty when there is none: the
+// root or the working folder would be no one's home.
+QString Maison()
+{
+    const QByteArray maison = qgetenv("HOME");
+    if (maison.startsWith('/'))
+        return CheminDepuisOctets(maison);
+    const QByteArray base = SourceMaison.load()();
+    if (!base.startsWith('/'))
+        return QString();
+    const QString m = CheminDepuisOctets(base);
+    return !m.isEmpty() && QFileInfo(m).isDir() ? m : QString();
+}
+
 // A base folder from its variable, taken from its bytes; a relative path
 // there is invalid and ignored.  Empty when the folder cannot be named.
 QString DossierXdg(const char* variable, const QString& sousMaison)
@@ -50,8 +92,7 @@ QString DossierXdg(const char* variable, const QString& sousMaison)
     const QByteArray valeur = qgetenv(variable);
     if (valeur.startsWith('/'))
         return CheminDepuisOctets(valeur);
-    const QByteArray maison = qgetenv("HOME");
-    const QString m = maison.isEmpty() ? QDir::homePath() : CheminDepuisOctets(maison);
+    const QString m = Maison();
     return m.isEmpty() ? QString() : m + QLatin1Char('/') + sousMaison;
 }
 
@@ -433,4 +474,9 @@ bool AssocierTypeFichierBureau(const QString& cheminProgramme)
     if (entreeChangee)
         Rafraichir(QStringLiteral("update-desktop-database"), donnees + QStringLiteral("/applications"));
     return ok;
+}
+
+void DefinirMaisonUtilisateur(TMaisonUtilisateur source)
+{
+    SourceMaison = source ? source : MaisonDeLaBase;
 }

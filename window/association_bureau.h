@@ -13,3 +13,9 @@
 // The MIME and desktop databases are refreshed in the background, and only
 // for what changed.  Returns false when a file could not be written.
 bool AssocierTypeFichierBureau(const QString& cheminProgramme);
+
+// The effective user's home folder as the user database gives it (empty
+// when it gives none), for when HOME is unset or not absolute.  Tests put
+// their own source in its place; nullptr brings the database back.
+using TMaisonUtilisateur = QByteArray (*)();
+void DefinirMaisonUtilisateur(TMaisonUtilisateur source);

@@ -15,7 +15,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <atomic>
 #include <cstdlib>
+#include <future>
 #include <memory>
 #include <optional>
 
@@ -487,6 +489,43 @@ private slots:
         if (utilisateurEcrit)
             QCOMPARE(Lire(Associations()), attendu);
         QVERIFY(QFile::exists(Entree())); // the program's own entries are written all the same
+    }
+
+    // The player's choice saved while the registration is between reading
+    // the list and replacing it: the choice stays, and the game's line is
+    // not added beside it.
+    void defautChoisiEntreTemps()
+    {
+        const QByteArray choix = "[Default Applications]\napplication/x-vtl=autre.desktop\n";
+        Ecrire(Associations(), "[Added Associations]\ntext/plain=a.desktop;\n");
+        DefinirPauseAvantDefaut([&] { Ecrire(Associations(), choix); });
+        const bool ok = AssocierTypeFichier(QStringLiteral("/opt/VTL"));
+        DefinirPauseAvantDefaut({});
+        QVERIFY(ok);
+        QCOMPARE(Lire(Associations()), choix);
+    }
+
+    // A second game starting while the first is between reading the list
+    // and replacing it: one line of the game's, whoever writes it.
+    void deuxDemarrages()
+    {
+        Ecrire(Associations(), "[Added Associations]\ntext/plain=a.desktop;\n");
+        std::atomic<int> pauses = 0;
+        std::future<bool> second;
+        DefinirPauseAvantDefaut([&] {
+            if (pauses++ > 0)
+                return;
+            second = std::async(std::launch::async, AssocierTypeFichier, QStringLiteral("/opt/VTL"));
+            // Either it runs to its end here, or it waits for the first.
+            second.wait_for(std::chrono::milliseconds(300));
+        });
+        const bool premier = AssocierTypeFichier(QStringLiteral("/opt/VTL"));
+        const bool deuxieme = second.valid() && second.get();
+        DefinirPauseAvantDefaut({});
+        QVERIFY(premier);
+        QVERIFY(deuxieme);
+        QCOMPARE(Lire(Associations()), "[Added Associations]\ntext/plain=a.desktop;\n\n[Default Applications]\n"
+                                           + DefautProgramme + '\n');
     }
 
     void cheminExec_data()

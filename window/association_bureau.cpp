@@ -22,8 +22,10 @@
 #include <vector>
 
 #ifdef Q_OS_UNIX
+#include <fcntl.h>
 #include <pwd.h>
 #include <spawn.h>
+#include <sys/file.h>
 #include <unistd.h>
 #include <sys/wait.h>
 
@@ -348,11 +350,17 @@ QStringList ListesAssociations(const QString& config, const QString& donnees)
     return listes;
 }
 
-// Makes the program the type's default application unless some list
-// already names one.
-bool AssocierParDefaut(const QString& config, const QString& donnees)
+std::function<void()>& PauseAvantDefaut()
 {
-    const QByteArray type(TypeMimePartie);
+    static std::function<void()> pause;
+    return pause;
+}
+
+enum class TDefaut { Nomme, Aucun, Illisible };
+
+// Whether a list on the desktop's lookup path names a default for the type.
+TDefaut DefautSurLeChemin(const QString& config, const QString& donnees)
+{
     QByteArray contenu;
     for (const QString& liste : ListesAssociations(config, donnees)) {
         if (!LireSiPresent(liste, contenu)) {
@@ -361,17 +369,98 @@ bool AssocierParDefaut(const QString& config, const QString& donnees)
             const QFileInfo info(liste);
             if (info.isFile() && !info.isReadable())
                 continue;
-            return false;
+            return TDefaut::Illisible;
         }
-        if (DefautDefini(contenu, type))
-            return true;
+        if (DefautDefini(contenu, TypeMimePartie))
+            return TDefaut::Nomme;
     }
-    const QString liste = config + QStringLiteral("/mimeapps.list");
-    // An unreadable list is not replaced: it would lose the user's choices.
-    if (!LireSiPresent(liste, contenu))
+    return TDefaut::Aucun;
+}
+
+// Held by the user's games from reading the list to replacing it.  Taken on
+// the folder, which stays, so that no lock file is left behind; where the
+// file system has no such locks the check right before the rename remains.
+class TVerrouDossier
+{
+public:
+    explicit TVerrouDossier(const QString& dossier)
+    {
+#ifdef Q_OS_UNIX
+        Fd = ::open(OctetsDuChemin(dossier).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (Fd < 0)
+            return;
+        // Bounded: a holder that never lets go must not stall the start-up.
+        for (int essai = 0; essai < 200; ++essai) {
+            if (::flock(Fd, LOCK_EX | LOCK_NB) == 0)
+                return;
+            if (errno != EWOULDBLOCK && errno != EINTR)
+                return;
+            ::usleep(10000);
+        }
+        Occupe = true;
+#else
+        Q_UNUSED(dossier);
+#endif
+    }
+    ~TVerrouDossier()
+    {
+#ifdef Q_OS_UNIX
+        if (Fd >= 0)
+            ::close(Fd); // lets go of the lock
+#endif
+    }
+    TVerrouDossier(const TVerrouDossier&) = delete;
+    TVerrouDossier& operator=(const TVerrouDossier&) = delete;
+
+    bool Occupe = false; // another held it all along
+
+private:
+    int Fd = -1;
+};
+
+// Makes the program the type's default application unless some list
+// already names one.  Another game or the player may write the list at the
+// same time: the default is only added to the list as it was checked, and
+// it is checked again right before it is replaced.
+bool AssocierParDefaut(const QString& config, const QString& donnees)
+{
+    // Most starts find a default: no folder made, no lock taken.
+    const TDefaut avant = DefautSurLeChemin(config, donnees);
+    if (avant != TDefaut::Aucun)
+        return avant == TDefaut::Nomme;
+    if (!QDir().mkpath(config))
         return false;
-    bool change = false;
-    return EcrireSiDifferent(liste, AvecDefaut(contenu, type, Id().toLatin1() + ".desktop"), change);
+    const TVerrouDossier verrou(config);
+    if (verrou.Occupe)
+        return false;
+
+    const QString liste = config + QStringLiteral("/mimeapps.list");
+    for (int essai = 0; essai < 8; ++essai) {
+        QByteArray base;
+        // An unreadable list is not replaced: it would lose the user's choices.
+        if (!LireSiPresent(liste, base))
+            return false;
+        const TDefaut defaut = DefautSurLeChemin(config, donnees);
+        if (defaut != TDefaut::Aucun)
+            return defaut == TDefaut::Nomme;
+        if (PauseAvantDefaut())
+            PauseAvantDefaut()();
+
+        bool changee = false;
+        TOptionsEcriture options;
+        options.Synchroniser = false;
+        options.ModeNouveau = 0644;
+        options.AvantRemplacement = [&] {
+            QByteArray maintenant;
+            changee = !LireSiPresent(liste, maintenant) || maintenant != base;
+            return !changee;
+        };
+        if (RemplacerFichierRegulier(liste, AvecDefaut(base, TypeMimePartie, Id().toLatin1() + ".desktop"), options))
+            return true;
+        if (!changee)
+            return false;
+    }
+    return false; // rewritten under us again and again
 }
 
 // The refreshes held back, and how many holds there are.
@@ -479,4 +568,9 @@ bool AssocierTypeFichierBureau(const QString& cheminProgramme)
 void DefinirMaisonUtilisateur(TMaisonUtilisateur source)
 {
     SourceMaison = source ? source : MaisonDeLaBase;
+}
+
+void DefinirPauseAvantDefaut(std::function<void()> pause)
+{
+    PauseAvantDefaut() = std::move(pause);
 }

@@ -857,6 +857,115 @@ private slots:
         QCOMPARE(::system(("rm -rf '" + jeu + "'").constData()), 0); // Qt could not remove it
     }
 
+    // Where the link cannot be read, the name the program was started by
+    // counts only when it leads to the very same file.
+    void cheminProgrammeDepuis_data()
+    {
+        QTest::addColumn<QString>("lien");     // below the test's folder
+        QTest::addColumn<QByteArray>("lance"); // relative to the test's folder, or absolute
+        QTest::addColumn<QString>("attendu");  // below the test's folder; empty: none
+        QTest::newRow("lien lisible") << QStringLiteral("lien") << QByteArray("./autre") << QStringLiteral("VTL");
+        QTest::newRow("nom relatif, même fichier") << QStringLiteral("VTL") << QByteArray("./bin/../VTL")
+                                                   << QStringLiteral("bin/../VTL");
+        QTest::newRow("nom relatif, autre fichier") << QStringLiteral("VTL") << QByteArray("autre") << QString();
+        QTest::newRow("nom d'un descripteur") << QStringLiteral("VTL") << QByteArray("/proc/self/fd/0") << QString();
+        QTest::newRow("aucun nom") << QStringLiteral("VTL") << QByteArray() << QString();
+    }
+    void cheminProgrammeDepuis()
+    {
+        QFETCH(QString, lien);
+        QFETCH(QByteArray, lance);
+        QFETCH(QString, attendu);
+        Ecrire(Chemin(QStringLiteral("VTL")), "programme");
+        Ecrire(Chemin(QStringLiteral("autre")), "autre");
+        QVERIFY(QDir().mkpath(Chemin(QStringLiteral("bin"))));
+        QVERIFY(QFile::link(Chemin(QStringLiteral("VTL")), Chemin(QStringLiteral("lien"))));
+        const QString courant = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(Dossier->path()));
+        const QByteArray chemin = CheminProgrammeDepuis(QFile::encodeName(Chemin(lien)), lance);
+        QDir::setCurrent(courant);
+        QCOMPARE(chemin, attendu.isEmpty() ? QByteArray() : QFile::encodeName(Chemin(attendu)));
+    }
+
+    // The program itself run from a folder whose path is longer than the
+    // system lets one name in a single call: it registers itself, and the
+    // entry's command starts that very program.
+    void programmeAuCheminLong()
+    {
+        const QString exe = qEnvironmentVariable("VTL_EXE");
+        if (exe.isEmpty())
+            QSKIP("VTL_EXE names the built program (set by ctest)");
+        // Made one folder at a time: no call is given the whole path.
+        const QByteArray nom(200, 'p');
+        int dossier = ::open(QFile::encodeName(Chemin(QString())).constData(), O_RDONLY | O_DIRECTORY);
+        QVERIFY(dossier >= 0);
+        QByteArray profond = QFile::encodeName(Chemin(QString()));
+        for (int i = 0; i < 25; ++i) {
+            QCOMPARE(::mkdirat(dossier, nom.constData(), 0700), 0);
+            const int suivant = ::openat(dossier, nom.constData(), O_RDONLY | O_DIRECTORY);
+            ::close(dossier);
+            dossier = suivant;
+            QVERIFY(dossier >= 0);
+            profond += '/' + nom;
+        }
+        QVERIFY(profond.size() > 4096);
+        const QByteArray image = Lire(exe);
+        QVERIFY(!image.isEmpty());
+        const int fd = ::openat(dossier, "VTL", O_WRONLY | O_CREAT | O_EXCL, 0755);
+        QVERIFY(fd >= 0);
+        QCOMPARE(::write(fd, image.constData(), size_t(image.size())), ssize_t(image.size()));
+        ::close(fd);
+        struct stat copie;
+        QCOMPARE(::fstatat(dossier, "VTL", &copie, 0), 0);
+        struct TFermeture
+        {
+            int fd;
+            QByteArray arbre;
+            ~TFermeture()
+            {
+                ::close(fd);
+                (void)::system(("rm -rf '" + arbre + "'").constData()); // Qt could not remove it
+            }
+        } fermeture{dossier, QFile::encodeName(Chemin(QString::fromLatin1(nom)))};
+
+        auto lancer = [&](QProcess& p, const QString& programme, const QStringList& arguments) {
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+            env.insert(QStringLiteral("HOME"), Chemin(QString()));
+            p.setProcessEnvironment(env);
+            p.setWorkingDirectory(Chemin(QString()));
+            p.start(programme, arguments);
+            QVERIFY(p.waitForStarted());
+        };
+        // Started from its own folder, as a shell's cd would.
+        QProcess vtl;
+        vtl.setChildProcessModifier([dossier] {
+            if (::fchdir(dossier) != 0)
+                ::_exit(127);
+        });
+        lancer(vtl, QStringLiteral("./VTL"), {});
+        // The default application is the registration's last step.
+        QTRY_VERIFY_WITH_TIMEOUT(Lire(Associations()).contains(DefautProgramme), 30000);
+        vtl.kill();
+        vtl.waitForFinished();
+        ValiderEntree(Entree());
+
+        const QStringList commande =
+            CommandeLancee(ValeurChaine(CleEntree(Lire(Entree()), "Exec")), Chemin(QStringLiteral("p.vtl")));
+        QVERIFY(commande.size() >= 2);
+        QProcess lance;
+        lancer(lance, commande.first(), commande.mid(1));
+        // The kernel cannot name it either: the very file, by its numbers.
+        const QByteArray lien = "/proc/" + QByteArray::number(lance.processId()) + "/exe";
+        auto memeFichier = [&] {
+            struct stat e;
+            return ::stat(lien.constData(), &e) == 0 && e.st_dev == copie.st_dev && e.st_ino == copie.st_ino;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(memeFichier(), 10000);
+        lance.kill();
+        lance.waitForFinished();
+    }
+
     void registrePremierDemarrage()
     {
         TMagasinFactice magasin;

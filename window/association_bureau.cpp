@@ -149,15 +149,9 @@ QString ValeurChaine(const QString& texte)
     return r;
 }
 
-// The Exec arguments that start the program.  A path that is not UTF-8
-// cannot stand in a desktop entry, and one with "%" is looked for by GLib
-// as written, before "%%" is decoded, so that GLib drops the entry: a shell
-// rebuilds either from octal escapes.
-QString CommandeProgramme(const QString& cheminProgramme)
+// Bytes as printf's octal escapes, all but the plainest ones.
+QByteArray EnOctal(const QByteArray& octets)
 {
-    const QByteArray octets = OctetsDuChemin(cheminProgramme);
-    if (QString::fromUtf8(octets).toUtf8() == octets && !octets.contains('%'))
-        return ArgumentExec(QString::fromUtf8(octets));
     QByteArray echappe;
     for (const char c : octets) {
         const uchar u = uchar(c);
@@ -167,8 +161,57 @@ QString CommandeProgramme(const QString& cheminProgramme)
         else
             echappe += '\\' + QByteArray::number(u, 8).rightJustified(3, '0');
     }
-    // The "x" keeps a final newline from being cut by the command substitution.
-    const QString script = QStringLiteral("p=$(printf '%1x'); exec \"${p%x}\" \"$@\"").arg(QLatin1String(echappe));
+    return echappe;
+}
+
+// Shell words that set p to these bytes; the "x" keeps a final newline
+// from being cut by the command substitution.
+QString VersP(const QByteArray& octets)
+{
+    return QStringLiteral("p=$(printf '%1x'); p=\"${p%x}\"").arg(QLatin1String(EnOctal(octets)));
+}
+
+// The longest name the system takes in one call (PATH_MAX less its end).
+constexpr qsizetype NomMaximal = 4095;
+
+// A program whose path is longer than any call takes: its folder is opened
+// piece by piece through the descriptor of the previous piece, made the
+// working folder, and the program started from there.
+QString ScriptCheminLong(const QByteArray& octets)
+{
+    const qsizetype barre = octets.lastIndexOf('/');
+    QStringList etapes;
+    qsizetype debut = 0;
+    while (debut < barre) {
+        // Whole components, well below the limit with the descriptor's name before them.
+        qsizetype fin = barre;
+        if (fin - debut > 2048) {
+            fin = octets.lastIndexOf('/', debut + 2048);
+            if (fin <= debut)
+                fin = octets.indexOf('/', debut + 1);
+        }
+        const QByteArray morceau = octets.mid(debut, fin - debut);
+        etapes << VersP(debut == 0 ? morceau : "/proc/self/fd/3/" + morceau.mid(1))
+                      + QStringLiteral("; exec 4<\"$p\" && exec 3<&4 4<&-");
+        debut = fin;
+    }
+    etapes << QStringLiteral("cd /proc/self/fd/3 && exec 3<&-") << VersP(octets.mid(barre + 1))
+           << QStringLiteral("exec \"./$p\" \"$@\"");
+    return etapes.join(QStringLiteral("; "));
+}
+
+// The Exec arguments that start the program.  A path that is not UTF-8
+// cannot stand in a desktop entry, and one with "%" is looked for by GLib
+// as written, before "%%" is decoded, so that GLib drops the entry: a shell
+// rebuilds either from octal escapes.
+QString CommandeProgramme(const QString& cheminProgramme)
+{
+    const QByteArray octets = OctetsDuChemin(cheminProgramme);
+    if (octets.size() > NomMaximal)
+        return QStringLiteral("/bin/sh -c ") + ArgumentExec(ScriptCheminLong(octets)) + QStringLiteral(" sh");
+    if (QString::fromUtf8(octets).toUtf8() == octets && !octets.contains('%'))
+        return ArgumentExec(QString::fromUtf8(octets));
+    const QString script = VersP(octets) + QStringLiteral("; exec \"$p\" \"$@\"");
     return QStringLiteral("/bin/sh -c ") + ArgumentExec(script) + QStringLiteral(" sh");
 }
 

@@ -26,8 +26,8 @@
 #include <pwd.h>
 #include <spawn.h>
 #include <sys/file.h>
-#include <unistd.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 extern char** environ;
 #else

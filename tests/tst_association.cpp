@@ -20,6 +20,7 @@
 #include <future>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -526,6 +527,28 @@ private slots:
         QVERIFY(deuxieme);
         QCOMPARE(Lire(Associations()), "[Added Associations]\ntext/plain=a.desktop;\n\n[Default Applications]\n"
                                            + DefautProgramme + '\n');
+    }
+
+    // Games starting together, each its own process: one line of the
+    // game's, the player's lines kept.
+    void demarragesSimultanes()
+    {
+        const QString exe = qEnvironmentVariable("VTL_EXE");
+        const QString associer = QFileInfo(exe).path() + QStringLiteral("/VTL-associer");
+        if (exe.isEmpty() || !QFileInfo(associer).isExecutable())
+            QSKIP("VTL_EXE names the built program, VTL-associer beside it (set by ctest)");
+        const QByteArray avant = "[Added Associations]\ntext/plain=a.desktop;\n";
+        Ecrire(Associations(), avant);
+        std::vector<std::unique_ptr<QProcess>> jeux;
+        for (int i = 0; i < 20; ++i) {
+            jeux.push_back(std::make_unique<QProcess>());
+            jeux.back()->start(associer, {exe});
+        }
+        for (const auto& jeu : jeux) {
+            QVERIFY(jeu->waitForFinished(30000));
+            QCOMPARE(jeu->exitCode(), 0);
+        }
+        QCOMPARE(Lire(Associations()), avant + "\n[Default Applications]\n" + DefautProgramme + '\n');
     }
 
     void cheminExec_data()

@@ -28,6 +28,8 @@ namespace {
 QStringList Evenements;
 // What it was given the focus of: a cell as "colonne,rangée", or an object's name.
 QStringList Focalisations;
+// The objects whose name change it was told of, to ask them afterwards.
+QList<QAccessible::Id> Renommes;
 
 void Noter(QAccessibleEvent* e)
 {
@@ -41,6 +43,8 @@ void Noter(QAccessibleEvent* e)
         cible = iface->object()->objectName();
     if (e->type() == QAccessible::Focus)
         Focalisations << cible;
+    if (e->type() == QAccessible::NameChanged)
+        Renommes << QAccessible::uniqueId(iface);
     const char* type = e->type() == QAccessible::NameChanged              ? "nom"
                        : e->type() == QAccessible::DescriptionChanged     ? "description"
                        : e->type() == QAccessible::ObjectCreated          ? "création"
@@ -418,8 +422,12 @@ private slots:
         QAccessibleInterface* avantAction = Plateau()->focusChild();
         const QAccessible::Id idAvant = avantAction ? QAccessible::uniqueId(avantAction) : 0;
         Focalisations.clear();
+        Renommes.clear();
         Agir(action, position);
         QCOMPARE(Focalisations, QStringList{cellule});
+        // A reader asks the cells it was told of for their new name.
+        for (QAccessible::Id id : Renommes)
+            QVERIFY(QAccessible::accessibleInterface(id));
         QAccessibleInterface* focalisee = Plateau()->focusChild();
         if (nom.isEmpty()) {
             QVERIFY(!focalisee);

@@ -168,6 +168,13 @@ void TPlateauAccessible::Signaler()
     const TPlateauLu maintenant = Lire();
     const TPlateauLu avant = Signale;
     Signale = maintenant;
+    const int cible = maintenant.Partie() ? IndexDepart(maintenant) : -1;
+    if (cible >= 0 && cible == IndexFocalise && widget()->hasFocus() && Ids[size_t(cible)] != 0) {
+        // A reader says nothing for the focus of the object it stands on:
+        // the cell comes back as a new object, before anything is said of it.
+        QAccessible::deleteAccessibleInterface(Ids[size_t(cible)]);
+        Ids[size_t(cible)] = 0;
+    }
     if (avant.Partie() != maintenant.Partie()) {
         // The table has grown its 42 cells, or lost them.
         QAccessibleTableModelChangeEvent remise(widget(), QAccessibleTableModelChangeEvent::ModelReset);
@@ -200,7 +207,7 @@ void TPlateauAccessible::Signaler()
         }
         return;
     }
-    IndexCurseur = IndexDepart(maintenant);
+    IndexCurseur = cible;
     Suite = maintenant.Etat();
     Focaliser();
 }
@@ -224,12 +231,6 @@ void TPlateauAccessible::Focaliser()
     if (!widget()->hasFocus()) {
         IndexFocalise = -1;
         return;
-    }
-    if (IndexCurseur == IndexFocalise && Ids[size_t(IndexCurseur)] != 0) {
-        // A reader says nothing for the focus on the object it is on: the
-        // cell that changed under the cursor comes back as a new object.
-        QAccessible::deleteAccessibleInterface(Ids[size_t(IndexCurseur)]);
-        Ids[size_t(IndexCurseur)] = 0;
     }
     IndexFocalise = IndexCurseur;
     QAccessibleEvent focus(Cellule(IndexCurseur), QAccessible::Focus);

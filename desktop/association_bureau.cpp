@@ -15,13 +15,19 @@
 #include <QThreadPool>
 
 #include <algorithm>
+#include <atomic>
+#include <cerrno>
 #include <functional>
 #include <mutex>
 #include <vector>
 
 #ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <pwd.h>
 #include <spawn.h>
+#include <sys/file.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 extern char** environ;
 #else
@@ -43,6 +49,44 @@ QString Id()
     return QString::fromLatin1(IdentifiantBureau);
 }
 
+QByteArray MaisonDeLaBase()
+{
+#ifdef Q_OS_UNIX
+    // The reentrant call: the registration runs beside the window's thread.
+    long taille = ::sysconf(_SC_GETPW_R_SIZE_MAX);
+    std::vector<char> tampon(size_t(taille > 0 ? taille : 4096));
+    for (;;) {
+        passwd entree;
+        passwd* trouvee = nullptr;
+        const int erreur = ::getpwuid_r(::geteuid(), &entree, tampon.data(), tampon.size(), &trouvee);
+        if (erreur == ERANGE && tampon.size() < (size_t(1) << 20)) {
+            tampon.resize(tampon.size() * 2);
+            continue;
+        }
+        return erreur == 0 && trouvee && trouvee->pw_dir ? QByteArray(trouvee->pw_dir) : QByteArray();
+    }
+#else
+    return QFile::encodeName(QDir::homePath());
+#endif
+}
+
+std::atomic<TMaisonUtilisateur> SourceMaison{MaisonDeLaBase};
+
+// HOME when it is absolute, else the user database's home if it exists (a
+// home such as /nonexistent is not made).  Empty when there is none: the
+// root or the working folder would be no one's home.
+QString Maison()
+{
+    const QByteArray maison = qgetenv("HOME");
+    if (maison.startsWith('/'))
+        return CheminDepuisOctets(maison);
+    const QByteArray base = SourceMaison.load()();
+    if (!base.startsWith('/'))
+        return QString();
+    const QString m = CheminDepuisOctets(base);
+    return !m.isEmpty() && QFileInfo(m).isDir() ? m : QString();
+}
+
 // A base folder from its variable, taken from its bytes; a relative path
 // there is invalid and ignored.  Empty when the folder cannot be named.
 QString DossierXdg(const char* variable, const QString& sousMaison)
@@ -50,8 +94,7 @@ QString DossierXdg(const char* variable, const QString& sousMaison)
     const QByteArray valeur = qgetenv(variable);
     if (valeur.startsWith('/'))
         return CheminDepuisOctets(valeur);
-    const QByteArray maison = qgetenv("HOME");
-    const QString m = maison.isEmpty() ? QDir::homePath() : CheminDepuisOctets(maison);
+    const QString m = Maison();
     return m.isEmpty() ? QString() : m + QLatin1Char('/') + sousMaison;
 }
 
@@ -106,13 +149,9 @@ QString ValeurChaine(const QString& texte)
     return r;
 }
 
-// The Exec arguments that start the program.  A path that is not UTF-8
-// cannot stand in a desktop entry: a shell rebuilds it from octal escapes.
-QString CommandeProgramme(const QString& cheminProgramme)
+// Bytes as printf's octal escapes, all but the plainest ones.
+QByteArray EnOctal(const QByteArray& octets)
 {
-    const QByteArray octets = OctetsDuChemin(cheminProgramme);
-    if (QString::fromUtf8(octets).toUtf8() == octets)
-        return ArgumentExec(QString::fromUtf8(octets));
     QByteArray echappe;
     for (const char c : octets) {
         const uchar u = uchar(c);
@@ -122,8 +161,57 @@ QString CommandeProgramme(const QString& cheminProgramme)
         else
             echappe += '\\' + QByteArray::number(u, 8).rightJustified(3, '0');
     }
-    // The "x" keeps a final newline from being cut by the command substitution.
-    const QString script = QStringLiteral("p=$(printf '%1x'); exec \"${p%x}\" \"$@\"").arg(QLatin1String(echappe));
+    return echappe;
+}
+
+// Shell words that set p to these bytes; the "x" keeps a final newline
+// from being cut by the command substitution.
+QString VersP(const QByteArray& octets)
+{
+    return QStringLiteral("p=$(printf '%1x'); p=\"${p%x}\"").arg(QLatin1String(EnOctal(octets)));
+}
+
+// The longest name the system takes in one call (PATH_MAX less its end).
+constexpr qsizetype NomMaximal = 4095;
+
+// A program whose path is longer than any call takes: its folder is opened
+// piece by piece through the descriptor of the previous piece, made the
+// working folder, and the program started from there.
+QString ScriptCheminLong(const QByteArray& octets)
+{
+    const qsizetype barre = octets.lastIndexOf('/');
+    QStringList etapes;
+    qsizetype debut = 0;
+    while (debut < barre) {
+        // Whole components, well below the limit with the descriptor's name before them.
+        qsizetype fin = barre;
+        if (fin - debut > 2048) {
+            fin = octets.lastIndexOf('/', debut + 2048);
+            if (fin <= debut)
+                fin = octets.indexOf('/', debut + 1);
+        }
+        const QByteArray morceau = octets.mid(debut, fin - debut);
+        etapes << VersP(debut == 0 ? morceau : "/proc/self/fd/3/" + morceau.mid(1))
+                      + QStringLiteral("; exec 4<\"$p\" && exec 3<&4 4<&-");
+        debut = fin;
+    }
+    etapes << QStringLiteral("cd /proc/self/fd/3 && exec 3<&-") << VersP(octets.mid(barre + 1))
+           << QStringLiteral("exec \"./$p\" \"$@\"");
+    return etapes.join(QStringLiteral("; "));
+}
+
+// The Exec arguments that start the program.  A path that is not UTF-8
+// cannot stand in a desktop entry, and one with "%" is looked for by GLib
+// as written, before "%%" is decoded, so that GLib drops the entry: a shell
+// rebuilds either from octal escapes.
+QString CommandeProgramme(const QString& cheminProgramme)
+{
+    const QByteArray octets = OctetsDuChemin(cheminProgramme);
+    if (octets.size() > NomMaximal)
+        return QStringLiteral("/bin/sh -c ") + ArgumentExec(ScriptCheminLong(octets)) + QStringLiteral(" sh");
+    if (QString::fromUtf8(octets).toUtf8() == octets && !octets.contains('%'))
+        return ArgumentExec(QString::fromUtf8(octets));
+    const QString script = VersP(octets) + QStringLiteral("; exec \"$p\" \"$@\"");
     return QStringLiteral("/bin/sh -c ") + ArgumentExec(script) + QStringLiteral(" sh");
 }
 
@@ -305,11 +393,17 @@ QStringList ListesAssociations(const QString& config, const QString& donnees)
     return listes;
 }
 
-// Makes the program the type's default application unless some list
-// already names one.
-bool AssocierParDefaut(const QString& config, const QString& donnees)
+std::function<void()>& PauseAvantDefaut()
 {
-    const QByteArray type(TypeMimePartie);
+    static std::function<void()> pause;
+    return pause;
+}
+
+enum class TDefaut { Nomme, Aucun, Illisible };
+
+// Whether a list on the desktop's lookup path names a default for the type.
+TDefaut DefautSurLeChemin(const QString& config, const QString& donnees)
+{
     QByteArray contenu;
     for (const QString& liste : ListesAssociations(config, donnees)) {
         if (!LireSiPresent(liste, contenu)) {
@@ -318,17 +412,98 @@ bool AssocierParDefaut(const QString& config, const QString& donnees)
             const QFileInfo info(liste);
             if (info.isFile() && !info.isReadable())
                 continue;
-            return false;
+            return TDefaut::Illisible;
         }
-        if (DefautDefini(contenu, type))
-            return true;
+        if (DefautDefini(contenu, TypeMimePartie))
+            return TDefaut::Nomme;
     }
-    const QString liste = config + QStringLiteral("/mimeapps.list");
-    // An unreadable list is not replaced: it would lose the user's choices.
-    if (!LireSiPresent(liste, contenu))
+    return TDefaut::Aucun;
+}
+
+// Held by the user's games from reading the list to replacing it.  Taken on
+// the folder, which stays, so that no lock file is left behind; where the
+// file system has no such locks the check right before the rename remains.
+class TVerrouDossier
+{
+public:
+    explicit TVerrouDossier(const QString& dossier)
+    {
+#ifdef Q_OS_UNIX
+        Fd = ::open(OctetsDuChemin(dossier).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (Fd < 0)
+            return;
+        // Bounded: a holder that never lets go must not stall the start-up.
+        for (int essai = 0; essai < 200; ++essai) {
+            if (::flock(Fd, LOCK_EX | LOCK_NB) == 0)
+                return;
+            if (errno != EWOULDBLOCK && errno != EINTR)
+                return;
+            ::usleep(10000);
+        }
+        Occupe = true;
+#else
+        Q_UNUSED(dossier);
+#endif
+    }
+    ~TVerrouDossier()
+    {
+#ifdef Q_OS_UNIX
+        if (Fd >= 0)
+            ::close(Fd); // lets go of the lock
+#endif
+    }
+    TVerrouDossier(const TVerrouDossier&) = delete;
+    TVerrouDossier& operator=(const TVerrouDossier&) = delete;
+
+    bool Occupe = false; // another held it all along
+
+private:
+    int Fd = -1;
+};
+
+// Makes the program the type's default application unless some list
+// already names one.  Another game or the player may write the list at the
+// same time: the default is only added to the list as it was checked, and
+// it is checked again right before it is replaced.
+bool AssocierParDefaut(const QString& config, const QString& donnees)
+{
+    // Most starts find a default: no folder made, no lock taken.
+    const TDefaut avant = DefautSurLeChemin(config, donnees);
+    if (avant != TDefaut::Aucun)
+        return avant == TDefaut::Nomme;
+    if (!QDir().mkpath(config))
         return false;
-    bool change = false;
-    return EcrireSiDifferent(liste, AvecDefaut(contenu, type, Id().toLatin1() + ".desktop"), change);
+    const TVerrouDossier verrou(config);
+    if (verrou.Occupe)
+        return false;
+
+    const QString liste = config + QStringLiteral("/mimeapps.list");
+    for (int essai = 0; essai < 8; ++essai) {
+        QByteArray base;
+        // An unreadable list is not replaced: it would lose the user's choices.
+        if (!LireSiPresent(liste, base))
+            return false;
+        const TDefaut defaut = DefautSurLeChemin(config, donnees);
+        if (defaut != TDefaut::Aucun)
+            return defaut == TDefaut::Nomme;
+        if (PauseAvantDefaut())
+            PauseAvantDefaut()();
+
+        bool changee = false;
+        TOptionsEcriture options;
+        options.Synchroniser = false;
+        options.ModeNouveau = 0644;
+        options.AvantRemplacement = [&] {
+            QByteArray maintenant;
+            changee = !LireSiPresent(liste, maintenant) || maintenant != base;
+            return !changee;
+        };
+        if (RemplacerFichierRegulier(liste, AvecDefaut(base, TypeMimePartie, Id().toLatin1() + ".desktop"), options))
+            return true;
+        if (!changee)
+            return false;
+    }
+    return false; // rewritten under us again and again
 }
 
 // The refreshes held back, and how many holds there are.
@@ -431,4 +606,14 @@ bool AssocierTypeFichierBureau(const QString& cheminProgramme)
     if (entreeChangee)
         Rafraichir(QStringLiteral("update-desktop-database"), donnees + QStringLiteral("/applications"));
     return ok;
+}
+
+void DefinirMaisonUtilisateur(TMaisonUtilisateur source)
+{
+    SourceMaison = source ? source : MaisonDeLaBase;
+}
+
+void DefinirPauseAvantDefaut(std::function<void()> pause)
+{
+    PauseAvantDefaut() = std::move(pause);
 }

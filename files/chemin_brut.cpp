@@ -5,9 +5,14 @@
 #include <QHash>
 #include <QMutex>
 
-#ifdef Q_OS_LINUX
+#ifdef Q_OS_UNIX
+#include <cstdlib>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
+#endif
+#ifdef Q_OS_LINUX
+#include <sys/auxv.h>
 #endif
 
 namespace {
@@ -52,16 +57,59 @@ bool Decomposer(const QString& chemin, QByteArray& octets, QString& reste)
 #ifdef Q_OS_LINUX
 QByteArray LienProgramme()
 {
-    QByteArray cible(4096, '\0');
-    const ssize_t n = ::readlink("/proc/self/exe", cible.data(), size_t(cible.size()));
-    if (n <= 0 || n >= cible.size())
-        return QByteArray();
-    cible.truncate(n);
-    return cible;
+    const char* lance = reinterpret_cast<const char*>(::getauxval(AT_EXECFN));
+    return CheminProgrammeDepuis("/proc/self/exe", lance ? QByteArray(lance) : QByteArray());
 }
 #endif
 
 } // namespace
+
+#ifdef Q_OS_UNIX
+QByteArray CibleDuLien(const QByteArray& lien)
+{
+    QByteArray cible(256, '\0');
+    for (;;) {
+        const ssize_t n = ::readlink(lien.constData(), cible.data(), size_t(cible.size()));
+        if (n < 0)
+            return QByteArray();
+        if (n < cible.size()) {
+            cible.truncate(n);
+            return cible;
+        }
+        if (cible.size() >= (1 << 20))
+            return QByteArray();
+        cible.resize(cible.size() * 2);
+    }
+}
+
+QByteArray CheminProgrammeDepuis(const QByteArray& lien, const QByteArray& nomLance)
+{
+    const QByteArray cible = CibleDuLien(lien);
+    if (cible.startsWith('/'))
+        return cible;
+    // Past PATH_MAX the system names the program no more: the name it was
+    // started by, from the working folder, if it still leads to that file.
+    // A descriptor's name would not outlive this process.
+    struct stat programme, lance;
+    if (nomLance.isEmpty() || nomLance.startsWith("/proc/") || ::stat(lien.constData(), &programme) != 0
+        || ::stat(nomLance.constData(), &lance) != 0 || programme.st_dev != lance.st_dev
+        || programme.st_ino != lance.st_ino)
+        return QByteArray();
+    if (nomLance.startsWith('/'))
+        return nomLance;
+    char* courant = ::getcwd(nullptr, 0); // of any length with the GNU C library
+    if (!courant)
+        return QByteArray();
+    QByteArray chemin(courant);
+    std::free(courant);
+    if (!chemin.startsWith('/') || chemin.startsWith("/proc/"))
+        return QByteArray();
+    QByteArray relatif = nomLance;
+    while (relatif.startsWith("./"))
+        relatif.remove(0, 2);
+    return (chemin.endsWith('/') ? chemin : chemin + '/') + relatif;
+}
+#endif
 
 QString CheminDepuisOctets(const QByteArray& octets)
 {

@@ -19,6 +19,15 @@ QByteArray OctetsDuChemin(const QString& chemin);
 // The name as a person reads it: the original bytes, invalid ones shown as U+FFFD.
 QString NomLisible(const QString& chemin);
 
+// The target of a link, of any length; empty when it cannot be read.
+QByteArray CibleDuLien(const QByteArray& lien);
+
+// A program's absolute path from the link to it (/proc/self/exe), or, where
+// the system cannot name it (a path longer than PATH_MAX), from the name it
+// was started by and the working folder, when that name leads to the file
+// the link leads to.  Empty when neither gives it.
+QByteArray CheminProgrammeDepuis(const QByteArray& lien, const QByteArray& nomLance);
+
 // The running executable and its folder, named as above; empty when impossible.
 QString CheminProgramme();
 QString DossierProgramme();

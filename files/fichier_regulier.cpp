@@ -198,6 +198,7 @@ bool RemplacerFichierRegulier(const QString& chemin, const QByteArray& contenu, 
     ok = ok && (!options.Synchroniser || ::fsync(fd) == 0);
     nouveau.Fd = -1;
     ok = ::close(fd) == 0 && ok;
+    ok = ok && (!options.AvantRemplacement || options.AvantRemplacement());
     ok = ok && ::renameat(dossier.Fd, temporaire.constData(), dossier.Fd, base.constData()) == 0;
     if (!ok)
         ::unlinkat(dossier.Fd, temporaire.constData(), 0);
@@ -226,7 +227,7 @@ TContenuLu LireFichierRegulier(const QString& chemin, qint64 maximum)
     return r;
 }
 
-bool RemplacerFichierRegulier(const QString& chemin, const QByteArray& contenu, TOptionsEcriture)
+bool RemplacerFichierRegulier(const QString& chemin, const QByteArray& contenu, TOptionsEcriture options)
 {
     const QFileInfo info(chemin);
     if (chemin.isEmpty() || (info.exists() && !info.isFile()))
@@ -234,7 +235,8 @@ bool RemplacerFichierRegulier(const QString& chemin, const QByteArray& contenu, 
     QSaveFile f(chemin);
     if (!f.open(QIODevice::WriteOnly))
         return false;
-    if (f.write(contenu) != contenu.size() || !f.flush()) {
+    if (f.write(contenu) != contenu.size() || !f.flush()
+        || (options.AvantRemplacement && !options.AvantRemplacement())) {
         f.cancelWriting();
         return false;
     }

@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
+
 // Files that come from outside may be FIFOs, devices, sockets, links or
 // huge.  These two never block, never read past a bound, and only ever
 // read or replace a regular file (or one that links lead to).
@@ -27,6 +29,9 @@ struct TOptionsEcriture
 {
     bool Synchroniser = true; // on disk before the rename
     int ModeNouveau = -1;     // permissions of a new file; -1: 0666 less the umask
+    // Asked once the new content is ready, right before it takes the old
+    // one's place: false leaves the old file as it is, and the call fails.
+    std::function<bool()> AvantRemplacement;
 };
 
 // Replaces the file whole: the new content is written beside it and renamed

@@ -27,6 +27,10 @@ namespace {
 
 // What a screen reader was told, as "événement cible".
 QStringList Evenements;
+// What it was given the focus of: a cell as "colonne,rangée", or an object's name.
+QStringList Focalisations;
+// The objects whose name change it was told of, to ask them afterwards.
+QList<QAccessible::Id> Renommes;
 
 void Noter(QAccessibleEvent* e)
 {
@@ -38,6 +42,10 @@ void Noter(QAccessibleEvent* e)
         cible = QStringLiteral("%1,%2").arg(cellule->columnIndex() + 1).arg(6 - cellule->rowIndex());
     else if (iface->object())
         cible = iface->object()->objectName();
+    if (e->type() == QAccessible::Focus)
+        Focalisations << cible;
+    if (e->type() == QAccessible::NameChanged)
+        Renommes << QAccessible::uniqueId(iface);
     const char* type = e->type() == QAccessible::NameChanged              ? "nom"
                        : e->type() == QAccessible::DescriptionChanged     ? "description"
                        : e->type() == QAccessible::ObjectCreated          ? "création"
@@ -370,6 +378,173 @@ private slots:
         Essai(*w).MenuItemCouleurs()->trigger();
         QVERIFY(actif);
         QTRY_COMPARE(QApplication::focusWidget(), Essai(*w).Surface());
+    }
+
+    // After each change the reading cursor stands on the last disc (or the
+    // bottom of column 4) and takes the focus, once; its cell then tells what
+    // follows.
+    void annonces_data()
+    {
+        QTest::addColumn<QString>("avant");
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("cellule");
+        QTest::addColumn<QString>("nom");
+        QTest::addColumn<QString>("suite");
+        QTest::newRow("nouvelle") << "" << "n" << "4,1" << "Colonne 4, rangée 1 : vide" << "Au tour du joueur 1.";
+        // The cursor already stands where the disc lands.
+        QTest::newRow("premier pion au centre")
+            << "n" << "4" << "4,1" << "Colonne 4, rangée 1 : pion du joueur 1" << "Au tour du joueur 2.";
+        QTest::newRow("un pion") << "n4" << "3" << "3,1" << "Colonne 3, rangée 1 : pion du joueur 2"
+                                 << "Au tour du joueur 1.";
+        QTest::newRow("défaire") << "n44" << "u" << "4,1" << "Colonne 4, rangée 1 : pion du joueur 1"
+                                 << "Au tour du joueur 2.";
+        QTest::newRow("défaire le premier") << "n4" << "u" << "4,1" << "Colonne 4, rangée 1 : vide"
+                                            << "Au tour du joueur 1.";
+        QTest::newRow("refaire") << "n44u" << "r" << "4,2" << "Colonne 4, rangée 2 : pion du joueur 2"
+                                 << "Au tour du joueur 1.";
+        QTest::newRow("gagnant") << "n112233" << "4" << "4,1" << "Colonne 4, rangée 1 : pion du joueur 1"
+                                 << "C'est gagné ! Le joueur 1 a aligné ses pions à l'horizontale.";
+        QTest::newRow("partie nulle") << "n11111122222233333354444445555566666677777" << "7" << "7,6"
+                                      << "Colonne 7, rangée 6 : pion du joueur 2"
+                                      << "Partie nulle : le plateau est plein.";
+        QTest::newRow("ouverture") << "n4" << "o" << "3,2" << "Colonne 3, rangée 2 : pion du joueur 2"
+                                   << "Au tour du joueur 1.";
+        // No cell left: the board itself, which says there is no game.
+        QTest::newRow("ouverture ratée") << "n4" << "x" << "SurfacePlateau" << "" << "";
+    }
+
+    void annonces()
+    {
+        QFETCH(QString, avant);
+        QFETCH(QString, action);
+        QFETCH(QString, cellule);
+        QFETCH(QString, nom);
+        QFETCH(QString, suite);
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        const std::optional<TTetralune> position = Agir(avant);
+        QAccessibleInterface* avantAction = Plateau()->focusChild();
+        const QAccessible::Id idAvant = avantAction ? QAccessible::uniqueId(avantAction) : 0;
+        Focalisations.clear();
+        Renommes.clear();
+        Agir(action, position);
+        QCOMPARE(Focalisations, QStringList{cellule});
+        // A reader asks the cells it was told of for their new name.
+        for (QAccessible::Id id : Renommes)
+            QVERIFY(QAccessible::accessibleInterface(id));
+        QAccessibleInterface* focalisee = Plateau()->focusChild();
+        if (nom.isEmpty()) {
+            QVERIFY(!focalisee);
+            QCOMPARE(Plateau()->text(QAccessible::Description), SansPartie);
+            return;
+        }
+        QVERIFY(focalisee);
+        QVERIFY(focalisee->state().focused);
+        QCOMPARE(focalisee->text(QAccessible::Name), nom);
+        QCOMPARE(focalisee->text(QAccessible::Description), suite);
+        // A reader ignores the focus of what it already stands on.
+        QVERIFY(QAccessible::uniqueId(focalisee) != idAvant);
+        // The other cells hold no focus and say only their name.
+        for (int i = 0; i < Plateau()->childCount(); ++i)
+            if (Plateau()->child(i) != focalisee) {
+                QVERIFY(!Plateau()->child(i)->state().focused);
+                QCOMPARE(Plateau()->child(i)->text(QAccessible::Description), QString());
+            }
+    }
+
+    // Nothing while the disc falls; its landing once.
+    void focusApresLaChute()
+    {
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        Agir("n44");
+        Focalisations.clear();
+        Essai(*w).CommandeColonne(4)->trigger();
+        for (int i = 0; i < 3; ++i)
+            Essai(*w).TimerChuteTimer();
+        QVERIFY(Essai(*w).TimerChute()->isActive());
+        QCOMPARE(Focalisations, QStringList());
+        Poser();
+        QCOMPARE(Focalisations, QStringList{"4,3"});
+    }
+
+    // The arrows, Home and End walk the reading cursor over the cells, each
+    // step focusing the cell it reaches; at an edge it stays, silent.
+    // Keys: < > ^ v the arrows, [ Home, ] End.
+    void curseur_data()
+    {
+        QTest::addColumn<QString>("avant");
+        QTest::addColumn<QString>("touches");
+        QTest::addColumn<QStringList>("cellules");
+        QTest::addColumn<QString>("nom");
+        QTest::newRow("depuis le dernier pion") << "n44u" << "^<[]v" << QStringList{"4,2", "3,2", "1,2", "7,2", "7,1"}
+                                                << "Colonne 7, rangée 1 : vide";
+        QTest::newRow("sur un pion") << "n443" << "^>" << QStringList{"3,2", "4,2"}
+                                     << "Colonne 4, rangée 2 : pion du joueur 2";
+        QTest::newRow("bords") << "n" << "v>>>>^^^^^^" << QStringList{"5,1", "6,1", "7,1", "7,2", "7,3", "7,4", "7,5", "7,6"}
+                               << "Colonne 7, rangée 6 : vide";
+        QTest::newRow("début et fin au bord") << "n1" << "[]]" << QStringList{"7,1"} << "Colonne 7, rangée 1 : vide";
+        QTest::newRow("après un gain") << "n1122334" << "<" << QStringList{"3,1"}
+                                       << "Colonne 3, rangée 1 : pion du joueur 1";
+    }
+
+    void curseur()
+    {
+        QFETCH(QString, avant);
+        QFETCH(QString, touches);
+        QFETCH(QStringList, cellules);
+        QFETCH(QString, nom);
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        Agir(avant);
+        Focalisations.clear();
+        for (const QChar t : touches) {
+            const Qt::Key touche = t == QLatin1Char('<')   ? Qt::Key_Left
+                                   : t == QLatin1Char('>') ? Qt::Key_Right
+                                   : t == QLatin1Char('^') ? Qt::Key_Up
+                                   : t == QLatin1Char('v') ? Qt::Key_Down
+                                   : t == QLatin1Char('[') ? Qt::Key_Home
+                                                           : Qt::Key_End;
+            QTest::keyClick(Essai(*w).Surface(), touche);
+        }
+        QCOMPARE(Focalisations, cellules);
+        QAccessibleInterface* focalisee = Plateau()->focusChild();
+        QVERIFY(focalisee);
+        QCOMPARE(focalisee->text(QAccessible::Name), nom);
+        // Once moved, the cell says its name alone.
+        QCOMPARE(focalisee->text(QAccessible::Description), QString());
+    }
+
+    // The cursor is the screen reader's: the picture, the status bar and the
+    // game stay as they were, a digit still plays its own column, and keys
+    // with a modifier or without a game move nothing.
+    void curseurSansEffet()
+    {
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        QTest::keyClick(Essai(*w).Surface(), Qt::Key_Left);
+        QCOMPARE(Plateau()->focusChild(), nullptr);
+        Agir("n44");
+        const QImage image = Essai(*w).Image().copy();
+        const QString statut = Essai(*w).TexteStatut();
+        const TTetralune avant = *Partie;
+        Focalisations.clear();
+        for (Qt::Key touche : {Qt::Key_Left, Qt::Key_Left, Qt::Key_Up, Qt::Key_End, Qt::Key_Home})
+            QTest::keyClick(Essai(*w).Surface(), touche);
+        QCOMPARE(Focalisations.size(), 5);
+        QCOMPARE(Essai(*w).Image(), image);
+        QCOMPARE(Essai(*w).TexteStatut(), statut);
+        QCOMPARE(Partie->NumCoup, avant.NumCoup);
+        QCOMPARE(Partie->VersOctets(), avant.VersOctets());
+        Focalisations.clear();
+        QTest::keyClick(Essai(*w).Surface(), Qt::Key_Right, Qt::ControlModifier);
+        QTest::keyClick(Essai(*w).Surface(), Qt::Key_Up, Qt::ShiftModifier);
+        QCOMPARE(Focalisations, QStringList());
+        QCOMPARE(Plateau()->focusChild()->text(QAccessible::Name), QStringLiteral("Colonne 1, rangée 3 : vide"));
+        QTest::keyClick(Essai(*w).Surface(), Qt::Key_6);
+        Poser();
+        QCOMPARE(Partie->Case(6, 1), 1);
+        QCOMPARE(Focalisations, QStringList{"6,1"});
     }
 
     void dialogueCouleurs()

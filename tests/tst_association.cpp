@@ -1,4 +1,5 @@
 #include "desktop/association.h"
+#include "desktop/association_bureau.h"
 #include "desktop/association_registre.h"
 #include "files/chemin_brut.h"
 #include "pion_a_la_main.h"
@@ -14,14 +15,24 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <atomic>
 #include <cstdlib>
+#include <future>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace {
 
 const QString NomEntree = QStringLiteral("valdrecs-tetralune");
 const QByteArray DefautProgramme = "application/x-vtl=valdrecs-tetralune.desktop";
+
+// The home the user database gives, for the test that sets it.
+QByteArray MaisonDeLaBase;
+QByteArray MaisonFactice()
+{
+    return MaisonDeLaBase;
+}
 
 QByteArray Lire(const QString& chemin)
 {
@@ -481,6 +492,65 @@ private slots:
         QVERIFY(QFile::exists(Entree())); // the program's own entries are written all the same
     }
 
+    // The player's choice saved while the registration is between reading
+    // the list and replacing it: the choice stays, and the game's line is
+    // not added beside it.
+    void defautChoisiEntreTemps()
+    {
+        const QByteArray choix = "[Default Applications]\napplication/x-vtl=autre.desktop\n";
+        Ecrire(Associations(), "[Added Associations]\ntext/plain=a.desktop;\n");
+        DefinirPauseAvantDefaut([&] { Ecrire(Associations(), choix); });
+        const bool ok = AssocierTypeFichier(QStringLiteral("/opt/VTL"));
+        DefinirPauseAvantDefaut({});
+        QVERIFY(ok);
+        QCOMPARE(Lire(Associations()), choix);
+    }
+
+    // A second game starting while the first is between reading the list
+    // and replacing it: one line of the game's, whoever writes it.
+    void deuxDemarrages()
+    {
+        Ecrire(Associations(), "[Added Associations]\ntext/plain=a.desktop;\n");
+        std::atomic<int> pauses = 0;
+        std::future<bool> second;
+        DefinirPauseAvantDefaut([&] {
+            if (pauses++ > 0)
+                return;
+            second = std::async(std::launch::async, AssocierTypeFichier, QStringLiteral("/opt/VTL"));
+            // Either it runs to its end here, or it waits for the first.
+            second.wait_for(std::chrono::milliseconds(300));
+        });
+        const bool premier = AssocierTypeFichier(QStringLiteral("/opt/VTL"));
+        const bool deuxieme = second.valid() && second.get();
+        DefinirPauseAvantDefaut({});
+        QVERIFY(premier);
+        QVERIFY(deuxieme);
+        QCOMPARE(Lire(Associations()), "[Added Associations]\ntext/plain=a.desktop;\n\n[Default Applications]\n"
+                                           + DefautProgramme + '\n');
+    }
+
+    // Games starting together, each its own process: one line of the
+    // game's, the player's lines kept.
+    void demarragesSimultanes()
+    {
+        const QString exe = qEnvironmentVariable("VTL_EXE");
+        const QString associer = QFileInfo(exe).path() + QStringLiteral("/VTL-associer");
+        if (exe.isEmpty() || !QFileInfo(associer).isExecutable())
+            QSKIP("VTL_EXE names the built program, VTL-associer beside it (set by ctest)");
+        const QByteArray avant = "[Added Associations]\ntext/plain=a.desktop;\n";
+        Ecrire(Associations(), avant);
+        std::vector<std::unique_ptr<QProcess>> jeux;
+        for (int i = 0; i < 20; ++i) {
+            jeux.push_back(std::make_unique<QProcess>());
+            jeux.back()->start(associer, {exe});
+        }
+        for (const auto& jeu : jeux) {
+            QVERIFY(jeu->waitForFinished(30000));
+            QCOMPARE(jeu->exitCode(), 0);
+        }
+        QCOMPARE(Lire(Associations()), avant + "\n[Default Applications]\n" + DefautProgramme + '\n');
+    }
+
     void cheminExec_data()
     {
         QTest::addColumn<QString>("programme");
@@ -491,7 +561,6 @@ private slots:
         QTest::newRow("échappements de chaîne") << QStringLiteral("/opt/\\s\\n\\t\\\"/VTL");
         QTest::newRow("dollar") << QStringLiteral("/opt/$HOME/${PATH}/VTL");
         QTest::newRow("accent grave") << QStringLiteral("/opt/`id`/VTL");
-        QTest::newRow("pour cent") << QStringLiteral("/opt/100%/%f %U %%/VTL%");
         QTest::newRow("tabulation et saut de ligne") << QStringLiteral("/opt/a\tb\nc\rd/VTL");
         QTest::newRow("signes du shell") << QStringLiteral("/opt/a;b|c&d>e<f*?#~()=[x]/VTL");
         QTest::newRow("accents") << QStringLiteral("/opt/Partie à deux/VTL");
@@ -506,6 +575,100 @@ private slots:
         const QString partie = QStringLiteral("/home/x/ma partie.vtl");
         QCOMPARE(CommandeLancee(ValeurChaine(CleEntree(entree, "Exec")), partie), QStringList({programme, partie}));
         ValiderEntree(Entree());
+    }
+
+    // The entry as GLib reads it: loaded, the type's default, and it starts
+    // the program at that very place with the saved game.
+    void lanceParGLib_data()
+    {
+        QTest::addColumn<QString>("dossier"); // of the program, below the test's folder
+        QTest::newRow("pour cent") << QStringLiteral("100%");
+        QTest::newRow("codes de champ") << QStringLiteral("100%/%f %U %%/a%");
+        QTest::newRow("blancs et guillemets") << QStringLiteral("Valdrec Tetralune/dit \"oui\"");
+        QTest::newRow("dollar et accent grave") << QStringLiteral("$HOME/`id`");
+    }
+    void lanceParGLib()
+    {
+        QFETCH(QString, dossier);
+        const QString gio = QStandardPaths::findExecutable(QStringLiteral("gio"));
+        if (gio.isEmpty())
+            QSKIP("gio is not installed (scripts/setup installs it)");
+        const QString programme = Chemin(dossier + QStringLiteral("/VTL"));
+        const QString sortie = Chemin(QStringLiteral("lance.txt"));
+        Ecrire(programme, QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$0\" \"$@\" > '%1'\n").arg(sortie).toUtf8());
+        QVERIFY(QFile::setPermissions(programme, QFile::permissions(programme) | QFile::ExeOwner));
+        QVERIFY(AssocierTypeFichier(programme));
+
+        auto executer = [&](const QStringList& arguments) {
+            QProcess p;
+            p.start(gio, arguments);
+            if (!p.waitForFinished(20000))
+                p.kill();
+            return QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError());
+        };
+        const QString types = executer({QStringLiteral("mime"), QString::fromLatin1(TypeMimePartie)});
+        QVERIFY2(types.contains(QStringLiteral("\u201capplication/x-vtl\u201d: valdrecs-tetralune.desktop")),
+                 qPrintable(types));
+        const QString partie = Chemin(QStringLiteral("mes parties/partie 1.vtl"));
+        const QString lance = executer({QStringLiteral("launch"), Entree(), partie});
+        QTRY_VERIFY2_WITH_TIMEOUT(QFile::exists(sortie), qPrintable(lance), 10000);
+        QTRY_COMPARE(QString::fromUtf8(Lire(sortie)), programme + u'\n' + partie + u'\n');
+    }
+
+    // HOME unset or relative, and the base folders unset or relative: the
+    // user database's home, or nothing at all when it gives none.  Never
+    // the root nor the working folder.
+    void maisonHorsEnvironnement_data()
+    {
+        QTest::addColumn<QByteArray>("home");  // "-": unset
+        QTest::addColumn<QByteArray>("xdg");   // for both base folders; "-": unset
+        QTest::addColumn<QString>("base");     // the database's home, below the test's folder; "-": none
+        QTest::addColumn<bool>("inscrit");
+        QTest::newRow("HOME absent") << QByteArray("-") << QByteArray("-") << QStringLiteral("maison") << true;
+        QTest::newRow("HOME vide") << QByteArray("") << QByteArray("-") << QStringLiteral("maison") << true;
+        QTest::newRow("HOME relatif") << QByteArray("moi") << QByteArray("-") << QStringLiteral("maison") << true;
+        QTest::newRow("HOME et XDG relatifs") << QByteArray("moi") << QByteArray("xdg") << QStringLiteral("maison") << true;
+        QTest::newRow("pas de maison") << QByteArray("-") << QByteArray("-") << QStringLiteral("-") << false;
+        QTest::newRow("maison absente") << QByteArray("moi") << QByteArray("-") << QStringLiteral("absente") << false;
+    }
+    void maisonHorsEnvironnement()
+    {
+        QFETCH(QByteArray, home);
+        QFETCH(QByteArray, xdg);
+        QFETCH(QString, base);
+        QFETCH(bool, inscrit);
+        const QString maison = Chemin(QStringLiteral("maison"));
+        QVERIFY(QDir().mkpath(maison));
+        const QString courant = Chemin(QStringLiteral("courant"));
+        QVERIFY(QDir().mkpath(courant));
+
+        const QByteArray homeAvant = qgetenv("HOME");
+        const QString courantAvant = QDir::currentPath();
+        auto regler = [](const char* variable, const QByteArray& valeur) {
+            if (valeur == "-")
+                qunsetenv(variable);
+            else
+                qputenv(variable, valeur);
+        };
+        regler("HOME", home);
+        regler("XDG_DATA_HOME", xdg);
+        regler("XDG_CONFIG_HOME", xdg);
+        MaisonDeLaBase = base == QLatin1String("-") ? QByteArray() : QFile::encodeName(Chemin(base));
+        DefinirMaisonUtilisateur(MaisonFactice);
+        QVERIFY(QDir::setCurrent(courant));
+        const bool ok = AssocierTypeFichier(QStringLiteral("/opt/VTL"));
+        QDir::setCurrent(courantAvant);
+        DefinirMaisonUtilisateur(nullptr);
+        qputenv("HOME", homeAvant);
+
+        QCOMPARE(ok, inscrit);
+        QCOMPARE(QDir(courant).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+        QVERIFY(!QFileInfo::exists(QStringLiteral("/.local/share/applications/valdrecs-tetralune.desktop")));
+        QVERIFY(!Lire(QStringLiteral("/.config/mimeapps.list")).contains(DefautProgramme));
+        QCOMPARE(QFile::exists(maison + QStringLiteral("/.local/share/applications/valdrecs-tetralune.desktop")), inscrit);
+        QCOMPARE(Lire(maison + QStringLiteral("/.config/mimeapps.list")).contains(DefautProgramme), inscrit);
+        if (!inscrit)
+            QCOMPARE(QDir(maison).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
     }
 
     void dossierInutilisable_data()
@@ -715,6 +878,115 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(programmeLance(), jeu + "/VTL", 10000);
         arreter(lance);
         QCOMPARE(::system(("rm -rf '" + jeu + "'").constData()), 0); // Qt could not remove it
+    }
+
+    // Where the link cannot be read, the name the program was started by
+    // counts only when it leads to the very same file.
+    void cheminProgrammeDepuis_data()
+    {
+        QTest::addColumn<QString>("lien");     // below the test's folder
+        QTest::addColumn<QByteArray>("lance"); // relative to the test's folder, or absolute
+        QTest::addColumn<QString>("attendu");  // below the test's folder; empty: none
+        QTest::newRow("lien lisible") << QStringLiteral("lien") << QByteArray("./autre") << QStringLiteral("VTL");
+        QTest::newRow("nom relatif, même fichier") << QStringLiteral("VTL") << QByteArray("./bin/../VTL")
+                                                   << QStringLiteral("bin/../VTL");
+        QTest::newRow("nom relatif, autre fichier") << QStringLiteral("VTL") << QByteArray("autre") << QString();
+        QTest::newRow("nom d'un descripteur") << QStringLiteral("VTL") << QByteArray("/proc/self/fd/0") << QString();
+        QTest::newRow("aucun nom") << QStringLiteral("VTL") << QByteArray() << QString();
+    }
+    void cheminProgrammeDepuis()
+    {
+        QFETCH(QString, lien);
+        QFETCH(QByteArray, lance);
+        QFETCH(QString, attendu);
+        Ecrire(Chemin(QStringLiteral("VTL")), "programme");
+        Ecrire(Chemin(QStringLiteral("autre")), "autre");
+        QVERIFY(QDir().mkpath(Chemin(QStringLiteral("bin"))));
+        QVERIFY(QFile::link(Chemin(QStringLiteral("VTL")), Chemin(QStringLiteral("lien"))));
+        const QString courant = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(Dossier->path()));
+        const QByteArray chemin = CheminProgrammeDepuis(QFile::encodeName(Chemin(lien)), lance);
+        QDir::setCurrent(courant);
+        QCOMPARE(chemin, attendu.isEmpty() ? QByteArray() : QFile::encodeName(Chemin(attendu)));
+    }
+
+    // The program itself run from a folder whose path is longer than the
+    // system lets one name in a single call: it registers itself, and the
+    // entry's command starts that very program.
+    void programmeAuCheminLong()
+    {
+        const QString exe = qEnvironmentVariable("VTL_EXE");
+        if (exe.isEmpty())
+            QSKIP("VTL_EXE names the built program (set by ctest)");
+        // Made one folder at a time: no call is given the whole path.
+        const QByteArray nom(200, 'p');
+        int dossier = ::open(QFile::encodeName(Chemin(QString())).constData(), O_RDONLY | O_DIRECTORY);
+        QVERIFY(dossier >= 0);
+        QByteArray profond = QFile::encodeName(Chemin(QString()));
+        for (int i = 0; i < 25; ++i) {
+            QCOMPARE(::mkdirat(dossier, nom.constData(), 0700), 0);
+            const int suivant = ::openat(dossier, nom.constData(), O_RDONLY | O_DIRECTORY);
+            ::close(dossier);
+            dossier = suivant;
+            QVERIFY(dossier >= 0);
+            profond += '/' + nom;
+        }
+        QVERIFY(profond.size() > 4096);
+        const QByteArray image = Lire(exe);
+        QVERIFY(!image.isEmpty());
+        const int fd = ::openat(dossier, "VTL", O_WRONLY | O_CREAT | O_EXCL, 0755);
+        QVERIFY(fd >= 0);
+        QCOMPARE(::write(fd, image.constData(), size_t(image.size())), ssize_t(image.size()));
+        ::close(fd);
+        struct stat copie;
+        QCOMPARE(::fstatat(dossier, "VTL", &copie, 0), 0);
+        struct TFermeture
+        {
+            int fd;
+            QByteArray arbre;
+            ~TFermeture()
+            {
+                ::close(fd);
+                (void)::system(("rm -rf '" + arbre + "'").constData()); // Qt could not remove it
+            }
+        } fermeture{dossier, QFile::encodeName(Chemin(QString::fromLatin1(nom)))};
+
+        auto lancer = [&](QProcess& p, const QString& programme, const QStringList& arguments) {
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+            env.insert(QStringLiteral("HOME"), Chemin(QString()));
+            p.setProcessEnvironment(env);
+            p.setWorkingDirectory(Chemin(QString()));
+            p.start(programme, arguments);
+            QVERIFY(p.waitForStarted());
+        };
+        // Started from its own folder, as a shell's cd would.
+        QProcess vtl;
+        vtl.setChildProcessModifier([dossier] {
+            if (::fchdir(dossier) != 0)
+                ::_exit(127);
+        });
+        lancer(vtl, QStringLiteral("./VTL"), {});
+        // The default application is the registration's last step.
+        QTRY_VERIFY_WITH_TIMEOUT(Lire(Associations()).contains(DefautProgramme), 30000);
+        vtl.kill();
+        vtl.waitForFinished();
+        ValiderEntree(Entree());
+
+        const QStringList commande =
+            CommandeLancee(ValeurChaine(CleEntree(Lire(Entree()), "Exec")), Chemin(QStringLiteral("p.vtl")));
+        QVERIFY(commande.size() >= 2);
+        QProcess lance;
+        lancer(lance, commande.first(), commande.mid(1));
+        // The kernel cannot name it either: the very file, by its numbers.
+        const QByteArray lien = "/proc/" + QByteArray::number(lance.processId()) + "/exe";
+        auto memeFichier = [&] {
+            struct stat e;
+            return ::stat(lien.constData(), &e) == 0 && e.st_dev == copie.st_dev && e.st_ino == copie.st_ino;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(memeFichier(), 10000);
+        lance.kill();
+        lance.waitForFinished();
     }
 
     void registrePremierDemarrage()

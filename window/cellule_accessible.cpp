@@ -29,7 +29,11 @@ QAccessibleInterface* TCelluleAccessible::table() const
 
 QString TCelluleAccessible::text(QAccessible::Text t) const
 {
-    return t == QAccessible::Name ? Table->NomCellule(Ligne, Colonne) : QString();
+    if (t == QAccessible::Name)
+        return Table->NomCellule(Ligne, Colonne);
+    if (t == QAccessible::Description && !EnTete())
+        return Table->SuiteCellule(Ligne, Colonne);
+    return QString();
 }
 
 QRect TCelluleAccessible::rect() const
@@ -48,6 +52,11 @@ QAccessible::State TCelluleAccessible::state() const
     etat.readOnly = true;
     // Outside a game the table has no rows: its cells are gone.
     etat.invisible = !EnTete() && Ligne >= Table->rowCount();
+    if (!EnTete() && !etat.invisible) {
+        // The reading cursor's cell holds the focus while the board does.
+        etat.focusable = true;
+        etat.focused = Table->focusChild() == this;
+    }
     return etat;
 }
 

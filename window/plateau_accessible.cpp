@@ -10,6 +10,15 @@ namespace {
 
 constexpr int NbCases = NbColonnes * NbLignes;
 
+// Where the reading cursor starts: on the last disc, or at the bottom of the
+// middle column (table rows count from the top).
+int IndexDepart(const TPlateauLu& plateau)
+{
+    const int c = plateau.ColonneDernier() != 0 ? plateau.ColonneDernier() : 4;
+    const int r = plateau.ColonneDernier() != 0 ? plateau.LigneDernier() : 1;
+    return (NbLignes - r) * NbColonnes + c - 1;
+}
+
 QAccessibleInterface* Fabrique(const QString& classe, QObject* objet)
 {
     if (classe == QLatin1String("TSurfacePlateau") && objet && objet->isWidgetType())
@@ -159,6 +168,13 @@ void TPlateauAccessible::Signaler()
     const TPlateauLu maintenant = Lire();
     const TPlateauLu avant = Signale;
     Signale = maintenant;
+    const int cible = maintenant.Partie() ? IndexDepart(maintenant) : -1;
+    if (cible >= 0 && cible == IndexFocalise && widget()->hasFocus() && Ids[size_t(cible)] != 0) {
+        // A reader says nothing for the focus of the object it stands on:
+        // the cell comes back as a new object, before anything is said of it.
+        QAccessible::deleteAccessibleInterface(Ids[size_t(cible)]);
+        Ids[size_t(cible)] = 0;
+    }
     if (avant.Partie() != maintenant.Partie()) {
         // The table has grown its 42 cells, or lost them.
         QAccessibleTableModelChangeEvent remise(widget(), QAccessibleTableModelChangeEvent::ModelReset);
@@ -180,6 +196,74 @@ void TPlateauAccessible::Signaler()
     }
     QAccessibleEvent description(widget(), QAccessible::DescriptionChanged);
     QAccessible::updateAccessibility(&description);
+
+    if (!maintenant.Partie()) {
+        IndexCurseur = IndexFocalise = -1;
+        Suite.clear();
+        // No cell left to stand on: the board itself, which says there is no game.
+        if (widget()->hasFocus()) {
+            QAccessibleEvent focus(widget(), QAccessible::Focus);
+            QAccessible::updateAccessibility(&focus);
+        }
+        return;
+    }
+    IndexCurseur = cible;
+    Suite = maintenant.Etat();
+    Focaliser();
+}
+
+int TPlateauAccessible::Curseur() const
+{
+    if (!Partie)
+        return -1;
+    // A reader that came during the game finds it where a change would have put it.
+    return IndexCurseur >= 0 ? IndexCurseur : IndexDepart(Lire());
+}
+
+QAccessibleInterface* TPlateauAccessible::focusChild() const
+{
+    const int i = Curseur();
+    return i >= 0 && widget()->hasFocus() ? Cellule(i) : nullptr;
+}
+
+void TPlateauAccessible::Focaliser()
+{
+    if (!widget()->hasFocus()) {
+        IndexFocalise = -1;
+        return;
+    }
+    IndexFocalise = IndexCurseur;
+    QAccessibleEvent focus(Cellule(IndexCurseur), QAccessible::Focus);
+    QAccessible::updateAccessibility(&focus);
+}
+
+bool TPlateauAccessible::DeplacerCurseur(int touche)
+{
+    const int i = Curseur();
+    if (i < 0)
+        return false;
+    int ligne = i / NbColonnes;
+    int colonne = i % NbColonnes;
+    switch (touche) {
+    case Qt::Key_Left: colonne = qMax(0, colonne - 1); break;
+    case Qt::Key_Right: colonne = qMin(NbColonnes - 1, colonne + 1); break;
+    // Up is toward the top row, table row 0.
+    case Qt::Key_Up: ligne = qMax(0, ligne - 1); break;
+    case Qt::Key_Down: ligne = qMin(NbLignes - 1, ligne + 1); break;
+    case Qt::Key_Home: colonne = 0; break;
+    case Qt::Key_End: colonne = NbColonnes - 1; break;
+    default: return false;
+    }
+    Suite.clear();
+    IndexCurseur = ligne * NbColonnes + colonne;
+    if (IndexCurseur != i)
+        Focaliser();
+    return true;
+}
+
+QString TPlateauAccessible::SuiteCellule(int ligne, int colonne) const
+{
+    return ligne * NbColonnes + colonne == IndexCurseur ? Suite : QString();
 }
 
 void InstallerPlateauAccessible()
@@ -189,6 +273,14 @@ void InstallerPlateauAccessible()
         return true;
     }();
     Q_UNUSED(installee);
+}
+
+bool DeplacerCurseurPlateau(QWidget* surface, int touche)
+{
+    if (!QAccessible::isActive())
+        return false;
+    auto* plateau = dynamic_cast<TPlateauAccessible*>(QAccessible::queryAccessibleInterface(surface));
+    return plateau && plateau->DeplacerCurseur(touche);
 }
 
 void SignalerPlateau(QWidget* surface)

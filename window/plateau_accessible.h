@@ -26,6 +26,7 @@ public:
     int indexOfChild(const QAccessibleInterface* child) const override;
     QAccessibleInterface* childAt(int x, int y) const override;
     void* interface_cast(QAccessible::InterfaceType type) override;
+    QAccessibleInterface* focusChild() const override;
 
     QAccessibleInterface* caption() const override { return nullptr; }
     QAccessibleInterface* summary() const override { return nullptr; }
@@ -57,8 +58,18 @@ public:
     QAccessibleInterface* EnTete(int colonne) const;
 
     // Tells screen readers what changed since the last time: the cells that
-    // changed, then the description.
+    // changed, then the description; then puts the reading cursor on the
+    // last disc and focuses it, which is what a screen reader speaks.
     void Signaler();
+
+    // The reading cursor: the cell a screen reader is on (table index), -1
+    // without a game.  Its cell alone is focused while the board is.
+    int Curseur() const;
+    // Moves it by an arrow, Home or End key; false for any other key.
+    bool DeplacerCurseur(int touche);
+    // What the cursor's cell says beyond its name: whose turn it is or the
+    // win, after a move, undo, redo, open or new game; nothing once moved.
+    QString SuiteCellule(int ligne, int colonne) const;
 
 private:
     TFormMain* Fenetre() const;
@@ -67,6 +78,12 @@ private:
     // Cells then column headers, created when first asked for.
     mutable std::array<QAccessible::Id, NbColonnes * NbLignes + NbColonnes> Ids{};
     TPlateauLu Signale;
+    int IndexCurseur = -1;
+    QString Suite;
+    // The cell last given the focus.
+    int IndexFocalise = -1;
+
+    void Focaliser();
 };
 
 // Lets Qt build the board's interface when a screen reader first asks for it.
@@ -75,3 +92,7 @@ void InstallerPlateauAccessible();
 // Called by the window when a disc lands and after undo, redo, open and new
 // game.  Costs nothing while no screen reader listens.
 void SignalerPlateau(QWidget* surface);
+
+// The reading cursor moved by a key pressed on the board; false when the key
+// is no cursor key or no screen reader listens.
+bool DeplacerCurseurPlateau(QWidget* surface, int touche);

@@ -16,12 +16,12 @@ TPlateauLu::TPlateauLu(const std::optional<TTetralune>& position, const QString&
             // The last move is the one disc that the grid before did not hold.
             if (Coup > 0 && p.Case(c, r) != 0 && p.Cellule(Coup - 1, c, r) == 0) {
                 ++nouveaux;
-                ColonneDernier = c;
-                LigneDernier = r;
+                ColonneDuDernier = c;
+                LigneDuDernier = r;
             }
         }
     if (nouveaux != 1)
-        ColonneDernier = LigneDernier = 0;
+        ColonneDuDernier = LigneDuDernier = 0;
 }
 
 QString TPlateauLu::NomCase(int colonne, int ligne) const
@@ -34,6 +34,17 @@ QString TPlateauLu::NomCase(int colonne, int ligne) const
 }
 
 QString TPlateauLu::Description() const
+{
+    QString texte = Etat();
+    if (EnJeu && ColonneDuDernier != 0)
+        texte += QStringLiteral(" Dernier pion : joueur %1, colonne %2, rangée %3.")
+                     .arg(Case(ColonneDuDernier, LigneDuDernier))
+                     .arg(ColonneDuDernier)
+                     .arg(LigneDuDernier);
+    return texte;
+}
+
+QString TPlateauLu::Etat() const
 {
     if (!EnJeu)
         return QStringLiteral("Aucune partie. Choisir Partie | Nouvelle (%1) pour commencer.").arg(Nouvelle);
@@ -52,10 +63,5 @@ QString TPlateauLu::Description() const
         texte = plein ? QStringLiteral("Partie nulle : le plateau est plein.")
                       : QStringLiteral("Au tour du joueur %1.").arg(Coup % 2 + 1);
     }
-    if (ColonneDernier != 0)
-        texte += QStringLiteral(" Dernier pion : joueur %1, colonne %2, rangée %3.")
-                     .arg(Case(ColonneDernier, LigneDernier))
-                     .arg(ColonneDernier)
-                     .arg(LigneDernier);
     return texte;
 }

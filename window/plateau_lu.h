@@ -21,6 +21,11 @@ public:
     QString NomCase(int colonne, int ligne) const;
     // Whose turn it is or who won, then the last disc played.
     QString Description() const;
+    // Whose turn it is, who won or that the board is full.
+    QString Etat() const;
+    // The last disc's cell; column 0 when there is none.
+    int ColonneDernier() const { return ColonneDuDernier; }
+    int LigneDernier() const { return LigneDuDernier; }
 
 private:
     bool EnJeu = false;
@@ -30,7 +35,7 @@ private:
     int Direction = 0;
     // The disc of the last move; 0 when there is none (move 0, or a loaded
     // grid that does not follow from the one before).
-    int ColonneDernier = 0;
-    int LigneDernier = 0;
+    int ColonneDuDernier = 0;
+    int LigneDuDernier = 0;
     QString Nouvelle;
 };

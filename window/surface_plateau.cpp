@@ -3,6 +3,7 @@
 #include "window/main_f.h"
 #include "window/plateau_accessible.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -31,6 +32,17 @@ void TSurfacePlateau::resizeEvent(QResizeEvent*)
 {
     if (Fenetre)
         Fenetre->FormResize();
+}
+
+// The arrows, Home and End move the screen reader's cursor over the cells;
+// with a modifier they are someone else's.
+void TSurfacePlateau::keyPressEvent(QKeyEvent* e)
+{
+    if ((e->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier && DeplacerCurseurPlateau(this, e->key())) {
+        e->accept();
+        return;
+    }
+    QWidget::keyPressEvent(e);
 }
 
 // The logical pixel under the pointer: the one whose painting covers the

@@ -1,4 +1,5 @@
 #include "desktop/association.h"
+#include "support/fichiers.h"
 #include "desktop/association_bureau.h"
 #include "desktop/association_registre.h"
 #include "files/chemin_brut.h"
@@ -32,20 +33,6 @@ QByteArray MaisonDeLaBase;
 QByteArray MaisonFactice()
 {
     return MaisonDeLaBase;
-}
-
-QByteArray Lire(const QString& chemin)
-{
-    QFile f(chemin);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void Ecrire(const QString& chemin, const QByteArray& contenu)
-{
-    QVERIFY(QDir().mkpath(QFileInfo(chemin).path()));
-    QFile f(chemin);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    QCOMPARE(f.write(contenu), contenu.size());
 }
 
 // A desktop entry's string value, unescaped.
@@ -297,7 +284,7 @@ private slots:
         const QString bin = Journaux->filePath(QStringLiteral("bin"));
         for (const QString& outil : {QStringLiteral("update-mime-database"), QStringLiteral("update-desktop-database")}) {
             const QString script = bin + u'/' + outil;
-            Ecrire(script, QStringLiteral("#!/bin/sh\necho \"%1 $1\" >> \"$VTL_JOURNAL_RAFRAICHIS\"\n").arg(outil).toUtf8());
+            QVERIFY(Ecrire(script, QStringLiteral("#!/bin/sh\necho \"%1 $1\" >> \"$VTL_JOURNAL_RAFRAICHIS\"\n").arg(outil).toUtf8()));
             QVERIFY(QFile::setPermissions(script, QFile::permissions(script) | QFile::ExeOwner));
         }
         qputenv("PATH", bin.toUtf8() + ':' + PathOrigine);
@@ -484,7 +471,7 @@ private slots:
         QFETCH(bool, utilisateurEcrit);
         QFETCH(QByteArray, attendu);
 
-        Ecrire(Chemin(liste), initial);
+        QVERIFY(Ecrire(Chemin(liste), initial));
         QVERIFY(AssocierTypeFichier(QStringLiteral("/opt/VTL")));
         QCOMPARE(QFile::exists(Associations()), utilisateurEcrit);
         if (utilisateurEcrit)
@@ -498,8 +485,8 @@ private slots:
     void defautChoisiEntreTemps()
     {
         const QByteArray choix = "[Default Applications]\napplication/x-vtl=autre.desktop\n";
-        Ecrire(Associations(), "[Added Associations]\ntext/plain=a.desktop;\n");
-        DefinirPauseAvantDefaut([&] { Ecrire(Associations(), choix); });
+        QVERIFY(Ecrire(Associations(), "[Added Associations]\ntext/plain=a.desktop;\n"));
+        DefinirPauseAvantDefaut([&] { QVERIFY(Ecrire(Associations(), choix)); });
         const bool ok = AssocierTypeFichier(QStringLiteral("/opt/VTL"));
         DefinirPauseAvantDefaut({});
         QVERIFY(ok);
@@ -510,7 +497,7 @@ private slots:
     // and replacing it: one line of the game's, whoever writes it.
     void deuxDemarrages()
     {
-        Ecrire(Associations(), "[Added Associations]\ntext/plain=a.desktop;\n");
+        QVERIFY(Ecrire(Associations(), "[Added Associations]\ntext/plain=a.desktop;\n"));
         std::atomic<int> pauses = 0;
         std::future<bool> second;
         DefinirPauseAvantDefaut([&] {
@@ -538,7 +525,7 @@ private slots:
         if (exe.isEmpty() || !QFileInfo(associer).isExecutable())
             QSKIP("VTL_EXE names the built program, VTL-associer beside it (set by ctest)");
         const QByteArray avant = "[Added Associations]\ntext/plain=a.desktop;\n";
-        Ecrire(Associations(), avant);
+        QVERIFY(Ecrire(Associations(), avant));
         std::vector<std::unique_ptr<QProcess>> jeux;
         for (int i = 0; i < 20; ++i) {
             jeux.push_back(std::make_unique<QProcess>());
@@ -595,7 +582,7 @@ private slots:
             QSKIP("gio is not installed (scripts/setup installs it)");
         const QString programme = Chemin(dossier + QStringLiteral("/VTL"));
         const QString sortie = Chemin(QStringLiteral("lance.txt"));
-        Ecrire(programme, QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$0\" \"$@\" > '%1'\n").arg(sortie).toUtf8());
+        QVERIFY(Ecrire(programme, QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$0\" \"$@\" > '%1'\n").arg(sortie).toUtf8()));
         QVERIFY(QFile::setPermissions(programme, QFile::permissions(programme) | QFile::ExeOwner));
         QVERIFY(AssocierTypeFichier(programme));
 
@@ -683,7 +670,7 @@ private slots:
         QFETCH(QByteArray, variable);
         // A plain file where the folder should be: nothing can be made below it.
         const QString fichier = Chemin(QStringLiteral("fichier"));
-        Ecrire(fichier, "x");
+        QVERIFY(Ecrire(fichier, "x"));
         qputenv(variable.constData(), fichier.toUtf8());
         QVERIFY(!AssocierTypeFichier(QStringLiteral("/opt/VTL")));
         QCOMPARE(Lire(fichier), QByteArray("x"));
@@ -706,7 +693,7 @@ private slots:
         QFETCH(QByteArray, avant);
         const QString lien = fichier == QLatin1String("mimeapps.list") ? Associations() : Donnees + u'/' + fichier;
         const QString cible = Chemin(QStringLiteral("dotfiles/") + QFileInfo(fichier).fileName());
-        Ecrire(cible, avant);
+        QVERIFY(Ecrire(cible, avant));
         const auto mode = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser;
         QVERIFY(QFile::setPermissions(cible, mode));
         QVERIFY(QDir().mkpath(QFileInfo(lien).path()));
@@ -766,7 +753,7 @@ private slots:
             QVERIFY(QFile::link(QStringLiteral("/dev/zero"), chemin));
         else if (sorte == QLatin1String("64 Mo")) {
             // Holes only: one line of junk, then nothing but zeros.
-            Ecrire(chemin, "[Default Applications]\n");
+            QVERIFY(Ecrire(chemin, "[Default Applications]\n"));
             QVERIFY(QFile::resize(chemin, qint64(64) << 20));
         }
         const QByteArray empreinte = EmpreinteNoeud(chemin);
@@ -899,8 +886,8 @@ private slots:
         QFETCH(QString, lien);
         QFETCH(QByteArray, lance);
         QFETCH(QString, attendu);
-        Ecrire(Chemin(QStringLiteral("VTL")), "programme");
-        Ecrire(Chemin(QStringLiteral("autre")), "autre");
+        QVERIFY(Ecrire(Chemin(QStringLiteral("VTL")), "programme"));
+        QVERIFY(Ecrire(Chemin(QStringLiteral("autre")), "autre"));
         QVERIFY(QDir().mkpath(Chemin(QStringLiteral("bin"))));
         QVERIFY(QFile::link(Chemin(QStringLiteral("VTL")), Chemin(QStringLiteral("lien"))));
         const QString courant = QDir::currentPath();
@@ -1077,7 +1064,7 @@ private slots:
         relu.sync();
         QCOMPARE(relu.value(QStringLiteral(".vtl/.")).toString(), QStringLiteral("AutreType"));
 
-        Ecrire(Chemin(QStringLiteral("ordinaire")), "x");
+        QVERIFY(Ecrire(Chemin(QStringLiteral("ordinaire")), "x"));
         TMagasinClesQSettings impossible(Chemin(QStringLiteral("ordinaire/hkcr.ini")), QSettings::IniFormat);
         QVERIFY(!EcrireEntreesRegistre(impossible, CheminWindows));
     }

@@ -1,4 +1,5 @@
 #include "limite_taille_fichier.h"
+#include "support/fichiers.h"
 #include "model/basetl.h"
 #include "fichiers_non_reguliers.h"
 
@@ -87,19 +88,6 @@ void Dessiner(TTetralune& p, const QStringList& dessin)
             const QChar ch = dessin.at(NbLignes - r).at(c - 1);
             p.Case(c, r) = ch == u'X' ? 1 : ch == u'O' ? 2 : 0;
         }
-}
-
-QByteArray Lire(const QString& chemin)
-{
-    QFile f(chemin);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void Ecrire(const QString& chemin, const QByteArray& octets)
-{
-    QFile f(chemin);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QCOMPARE(f.write(octets), octets.size());
 }
 
 // Every entry under a directory with its content (directories map to "/").
@@ -392,7 +380,7 @@ private slots:
     {
         QFETCH(QByteArray, octets);
         QFETCH(bool, charge);
-        Ecrire(Chemin("t.vtl"), octets);
+        QVERIFY(Ecrire(Chemin("t.vtl"), octets));
         TTetralune p = PartieJouee("1213141");
         const TTetralune avant = p;
         QCOMPARE(p.Charger(Chemin("t.vtl")), charge);
@@ -577,7 +565,7 @@ private slots:
     {
         QFETCH(QByteArray, octets);
         QFETCH(bool, charge);
-        Ecrire(Chemin("l.vtl"), octets);
+        QVERIFY(Ecrire(Chemin("l.vtl"), octets));
         TTetralune p = PartieJouee("1213141");
         const TTetralune avant = p;
         QCOMPARE(p.Charger(Chemin("l.vtl")), charge);
@@ -592,7 +580,7 @@ private slots:
         const TTetralune p = PartieJouee("12");
         QVERIFY(p.Sauvegarder(Chemin("neuf.vtl")));
         QCOMPARE(Lire(Chemin("neuf.vtl")), p.VersOctets());
-        Ecrire(Chemin("ancien.vtl"), QByteArray(5000, 'x'));
+        QVERIFY(Ecrire(Chemin("ancien.vtl"), QByteArray(5000, 'x')));
         QVERIFY(p.Sauvegarder(Chemin("ancien.vtl")));
         QCOMPARE(Lire(Chemin("ancien.vtl")), p.VersOctets());
         QCOMPARE(Contenu(dossier->path()).keys(), QStringList({"ancien.vtl", "neuf.vtl"}));
@@ -633,8 +621,8 @@ private slots:
     {
         QFETCH(QString, nom);
         QVERIFY(QDir(dossier->path()).mkdir("dossier"));
-        Ecrire(Chemin("dossier/garde.vtl"), "dedans");
-        Ecrire(Chemin("fichier"), "ordinaire");
+        QVERIFY(Ecrire(Chemin("dossier/garde.vtl"), "dedans"));
+        QVERIFY(Ecrire(Chemin("fichier"), "ordinaire"));
         const auto avant = Contenu(dossier->path());
         const QString chemin = nom.isEmpty() ? QString() : Chemin(nom);
         QVERIFY(!PartieJouee("12").Sauvegarder(chemin));
@@ -644,7 +632,7 @@ private slots:
     void echecGardeLAncienFichier()
     {
         const QByteArray ancien = PartieJouee("4455").VersOctets() + "et la suite";
-        Ecrire(Chemin("p.vtl"), ancien);
+        QVERIFY(Ecrire(Chemin("p.vtl"), ancien));
         const auto avant = Contenu(dossier->path());
         bool ecrit;
         {

@@ -7,6 +7,7 @@
 // Replay or lengthen: VTL_SOAK_SEED=<seed> VTL_SOAK_EVENTS=<count>.
 
 #include "bureau_isole.h"
+#include "support/fichiers.h"
 #include "window/essai_form_main.h"
 #include "faux_interactions.h"
 #include "fuzz/verificateurs.h"
@@ -139,18 +140,6 @@ QString Ecart(const QByteArray& lu, const QByteArray& attendu)
         if (lu[i] != attendu[i])
             ecarts << QStringLiteral("@%1: %2 not %3").arg(i).arg(quint8(lu[i])).arg(quint8(attendu[i]));
     return QStringLiteral(" (%1)").arg(ecarts.join(QStringLiteral(", ")));
-}
-
-QByteArray Lire(const QString& chemin)
-{
-    QFile f(chemin);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-bool Ecrire(const QString& chemin, const QByteArray& octets)
-{
-    QFile f(chemin);
-    return f.open(QIODevice::WriteOnly) && f.write(octets) == octets.size();
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // saved game named on the command line.
 
 #include "bureau_isole.h"
+#include "support/fichiers.h"
 #include "window/essai_form_main.h"
 #include "faux_interactions.h"
 #include "files/chemin_brut.h"
@@ -63,19 +64,6 @@ QColor Pixel(const TFormMain& w, int colonne, int ligne)
 {
     return Essai(w).Image().pixelColor(Essai(w).GauchePlateau() + (colonne - 1) * Essai(w).TailleCase() + Essai(w).TailleCase() / 2,
                                 Essai(w).HautPlateau() + (6 - ligne) * Essai(w).TailleCase() + Essai(w).TailleCase() / 2);
-}
-
-QByteArray Lire(const QString& chemin)
-{
-    QFile f(chemin);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void Ecrire(const QString& chemin, const QByteArray& octets)
-{
-    QFile f(chemin);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    QCOMPARE(f.write(octets), octets.size());
 }
 
 // Files named by their bytes, past Qt's UTF-8.
@@ -451,7 +439,7 @@ private slots:
             QByteArray octets = JoueALaMain({1, 2}).VersOctets();
             if (position >= 0)
                 octets[position] = char(valeur);
-            Ecrire(chemin, octets.left(taille));
+            QVERIFY(Ecrire(chemin, octets.left(taille)));
         } else if (noeud >= 0 && !CreerNoeud(chemin, TNoeud(noeud))) {
             QSKIP("cannot make this node here (a device needs root)");
         }
@@ -576,7 +564,7 @@ private slots:
     void enregistrerSurUnFichierExistant()
     {
         const QString chemin = Chemin(QStringLiteral("ancienne.vtl"));
-        Ecrire(chemin, QByteArray(3000, 'x'));
+        QVERIFY(Ecrire(chemin, QByteArray(3000, 'x')));
         TFormMain& f = Nouvelle();
         Jouer(f, 2);
         faux->fichiers.push_back(chemin);
@@ -781,7 +769,7 @@ private slots:
         const TTetralune sauvee = JoueALaMain({1, 2, 3, 0});
         QVERIFY(sauvee.Sauvegarder(Chemin(QStringLiteral("partie.vtl"))));
         QVERIFY(sauvee.Sauvegarder(Chemin(QStringLiteral("ma partie sauvée.vtl"))));
-        Ecrire(Chemin(QStringLiteral("courte.vtl")), sauvee.VersOctets().left(100));
+        QVERIFY(Ecrire(Chemin(QStringLiteral("courte.vtl")), sauvee.VersOctets().left(100)));
         QVERIFY(QDir(dossier->path()).mkdir(QStringLiteral("un dossier")));
         QVERIFY(CreerNoeud(Chemin(QStringLiteral("tube.vtl")), TNoeud::Fifo));
         CreerNoeud(Chemin(QStringLiteral("zero.vtl")), TNoeud::Peripherique); // root only: else missing, same box

@@ -3,6 +3,7 @@
 // either the old game or the new one, never a mix or a stub.
 
 #include "bureau_isole.h"
+#include "support/fichiers.h"
 #include "window/essai_form_main.h"
 #include "faux_interactions.h"
 #include "limite_taille_fichier.h"
@@ -34,12 +35,6 @@ namespace {
 const QString NomPartie = QStringLiteral("partie.vtl");
 const char ArgumentBoucle[] = "--sauver-en-boucle";
 const char ArgumentUneFois[] = "--sauver-une-fois";
-
-QByteArray Lire(const QString& chemin)
-{
-    QFile f(chemin);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 QStringList Entrees(const QString& dossier)
 {

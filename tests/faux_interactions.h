@@ -6,6 +6,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <deque>
 
@@ -52,6 +53,27 @@ public:
     {
         couleursInitiales.append(initiale);
         return Prendre(couleurs, std::optional<quint32>());
+    }
+
+    // What sets message i (-1: the last) apart from an error box with this
+    // caption and text and an OK button alone; empty when it is that box.
+    QString EcartErreur(qsizetype i, const QString& titre, const QString& texte) const
+    {
+        if (i < 0)
+            i = messages.size() - 1;
+        if (i < 0 || i >= messages.size())
+            return QStringLiteral("no box %1 among %2").arg(i).arg(messages.size());
+        const MessageVu& m = messages[i];
+        QStringList ecarts;
+        if (m.icone != Icone::Erreur)
+            ecarts << QStringLiteral("not the error icon");
+        if (m.titre != titre)
+            ecarts << QStringLiteral("caption \"%1\"").arg(m.titre);
+        if (m.texte != texte)
+            ecarts << QStringLiteral("text \"%1\"").arg(m.texte);
+        if (m.ouiNon)
+            ecarts << QStringLiteral("Yes and No buttons");
+        return ecarts.join(QStringLiteral(", "));
     }
 
 private:

@@ -48,9 +48,9 @@ private slots:
         QCoreApplication::postEvent(&lanceur, new QEvent(QEvent::User));
         QTRY_COMPARE(lanceur.recus, 2);
         QCOMPARE(faux.messages.size(), 2);
-        QCOMPARE(faux.messages[0].icone, TInteractions::Icone::Erreur);
-        QCOMPARE(faux.messages[0].titre, QStringLiteral("Valdrec's Tetralune"));
-        QCOMPARE(faux.messages[0].texte, QStringLiteral("Impossible d'écrire dans /nulle/part/VTL.ini."));
+        QCOMPARE(faux.EcartErreur(0, QStringLiteral("Valdrec's Tetralune"),
+                                  QStringLiteral("Impossible d'écrire dans /nulle/part/VTL.ini.")),
+                 QString());
     }
 
     // A timer's handler that throws is reported too, and the timer keeps ticking.

@@ -139,11 +139,9 @@ class TestCouleurs : public QObject
     void VerifierEchec(const QString& chemin)
     {
         QCOMPARE(faux->messages.size(), 1);
-        const auto& m = faux->messages.first();
-        QCOMPARE(m.icone, TInteractions::Icone::Erreur);
-        QCOMPARE(m.titre, QStringLiteral("Valdrec's Tetralune"));
-        QCOMPARE(m.texte, QStringLiteral("Impossible d'écrire dans %1.").arg(QDir::toNativeSeparators(chemin)));
-        QVERIFY(!m.ouiNon);
+        QCOMPARE(faux->EcartErreur(0, QStringLiteral("Valdrec's Tetralune"),
+                                   QStringLiteral("Impossible d'écrire dans %1.").arg(QDir::toNativeSeparators(chemin))),
+                 QString());
     }
 
 private slots:

@@ -708,11 +708,10 @@ class TestEndurance : public QObject
             ++messagesAttendus;
             if (faux->messages.size() != messagesAttendus)
                 return QStringLiteral("%1 cannot be opened, yet no box was shown").arg(nom);
-            const auto& m = faux->messages.last();
-            if (m.titre != QStringLiteral("Erreur à l'ouverture")
-                || m.texte != QStringLiteral("Impossible d'ouvrir la partie sauvegardée !")
-                || m.icone != TInteractions::Icone::Erreur)
-                return QStringLiteral("wrong box for a failed Open: %1").arg(m.texte);
+            const QString ecart = faux->EcartErreur(-1, QStringLiteral("Erreur à l'ouverture"),
+                                                    QStringLiteral("Impossible d'ouvrir la partie sauvegardée !"));
+            if (!ecart.isEmpty())
+                return QStringLiteral("wrong box for a failed Open: %1").arg(ecart);
             if (Partie || !Essai(*w).NomFichier().isEmpty())
                 return QStringLiteral("a failed Open left a game or a name");
         }

@@ -160,11 +160,7 @@ class TestHistorique : public QObject
     void VerifierErreur(int i, const QString& titre, const QString& texte)
     {
         QVERIFY(faux->messages.size() > i);
-        const TFauxInteractions::MessageVu& m = faux->messages[i];
-        QCOMPARE(m.titre, titre);
-        QCOMPARE(m.texte, texte);
-        QCOMPARE(m.icone, TInteractions::Icone::Erreur);
-        QVERIFY(!m.ouiNon);
+        QCOMPARE(faux->EcartErreur(i, titre, texte), QString());
     }
 
     void VerifierDialogue(int i, const QString& titre, const QString& nomInitial)

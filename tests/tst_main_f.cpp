@@ -708,10 +708,10 @@ private slots:
         QFETCH(QString, argument);
         TFormMain& f = Ouvrir(QSize(392, 466), {argument});
         QCOMPARE(faux->messages.size(), 1);
-        QCOMPARE(faux->messages[0].titre, QStringLiteral("Impossible d'ouvrir le fichier automatiquement"));
-        QCOMPARE(faux->messages[0].texte,
-                 QStringLiteral("Le paramètre passé en ligne de commande n'est pas un nom de fichier correct ou existant."));
-        QCOMPARE(faux->messages[0].icone, TInteractions::Icone::Erreur);
+        QCOMPARE(faux->EcartErreur(0, QStringLiteral("Impossible d'ouvrir le fichier automatiquement"),
+                                   QStringLiteral("Le paramètre passé en ligne de commande n'est pas un nom de "
+                                                  "fichier correct ou existant.")),
+                 QString());
         QVERIFY(!Partie);
         QCOMPARE(f.windowTitle(), QStringLiteral("Valdrec's Tetralune"));
         QCOMPARE(Essai(f).OpenDialog()->property("Tag").toInt(), 0);
@@ -730,9 +730,9 @@ private slots:
         TFormMain& fenetre = Ouvrir();
         qputenv("XDG_DATA_HOME", avant);
         QCOMPARE(faux->messages.size(), 1);
-        QCOMPARE(faux->messages[0].texte, QStringLiteral("Impossible d'ouvrir et/ou de mettre à jour la base de registres"));
-        QCOMPARE(faux->messages[0].titre, QStringLiteral("Valdrec's Tetralune"));
-        QCOMPARE(faux->messages[0].icone, TInteractions::Icone::Erreur);
+        QCOMPARE(faux->EcartErreur(0, QStringLiteral("Valdrec's Tetralune"),
+                                   QStringLiteral("Impossible d'ouvrir et/ou de mettre à jour la base de registres")),
+                 QString());
         QVERIFY(fenetre.isVisible());
     }
 };

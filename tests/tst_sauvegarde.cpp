@@ -143,11 +143,9 @@ class TestSauvegarde : public QObject
     void VerifierBoiteDEchec(qsizetype avant)
     {
         QCOMPARE(faux->messages.size(), avant + 1);
-        const auto& m = faux->messages.last();
-        QCOMPARE(m.icone, TInteractions::Icone::Erreur);
-        QCOMPARE(m.titre, QStringLiteral("Erreur à l'enregistrement"));
-        QCOMPARE(m.texte, QStringLiteral("Impossible d'enregistrer la partie !"));
-        QVERIFY(!m.ouiNon);
+        QCOMPARE(faux->EcartErreur(-1, QStringLiteral("Erreur à l'enregistrement"),
+                                   QStringLiteral("Impossible d'enregistrer la partie !")),
+                 QString());
     }
 
 private slots:

@@ -145,6 +145,9 @@ private slots:
         IsolerBureau(dossier);
         QAccessible::installUpdateHandler(Noter);
         // What the desktop's accessibility bus does when a screen reader starts.
+        // No public way turns it on without a bus (QAccessible::setActive only
+        // tells observers), as in Qt 6.4: were this to change, the test would
+        // stop at the check below.
         QGuiApplicationPrivate::platformIntegration()->accessibility()->setActive(true);
         QVERIFY(QAccessible::isActive());
         // A game saved at move 2 of 3: 3, 3, then 5 undone.

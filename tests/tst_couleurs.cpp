@@ -1,15 +1,19 @@
 // The colour dialog and VTL.ini: what start-up reads and writes, what each
-// button applies, and what a failed write leaves behind.
+// button applies, what a failed write leaves behind, and how a screen reader
+// names each colour.
 
 #include "bureau_isole.h"
+#include "support/fichiers.h"
 #include "window/essai_form_main.h"
 #include "faux_interactions.h"
 
 #include "settings/couleurs_f.h"
 #include "settings/forme_couleur.h"
+#include "settings/nom_couleur.h"
 #include "window/main_f.h"
 #include "colours/tabcouleurs.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -45,22 +49,9 @@ public:
     }
 };
 
-QByteArray Contenu(const QString& chemin)
-{
-    QFile f(chemin);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void Ecrire(const QString& chemin, const QByteArray& contenu)
-{
-    QFile f(chemin);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QCOMPARE(f.write(contenu), contenu.size());
-}
-
 QStringList Lignes(const QString& chemin)
 {
-    return QString::fromUtf8(Contenu(chemin)).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    return QString::fromUtf8(Lire(chemin)).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 
 QStringList LignesAttendues(const TCouleurs& c)
@@ -86,6 +77,30 @@ QPushButton* Bouton(const TFormCouleurs& d, const char* nom)
         qFatal("no button %s", nom);
     return b;
 }
+
+constexpr quint32 Orange = 0x0080FF;
+
+// The four "Changer" buttons, in the swatches' order.
+constexpr const char* Boutons[4] = {"ButtonFond", "Button0", "Button1", "Button2"};
+
+// What a screen reader reads of each "Changer" button.
+QStringList Noms(const TFormCouleurs& d)
+{
+    QStringList noms;
+    for (const char* nom : Boutons)
+        noms << QAccessible::queryAccessibleInterface(Bouton(d, nom))->text(QAccessible::Name);
+    return noms;
+}
+
+QStringList NomsAttendus(const QString& fond, const QString& plateau, const QString& joueur1,
+                         const QString& joueur2)
+{
+    return {QStringLiteral("Couleur du fond : ") + fond, QStringLiteral("Couleur du plateau : ") + plateau,
+            QStringLiteral("Couleur du joueur 1 : ") + joueur1, QStringLiteral("Couleur du joueur 2 : ") + joueur2};
+}
+
+const QStringList NomsDefaut = NomsAttendus(QStringLiteral("noir"), QStringLiteral("bleu"), QStringLiteral("jaune"),
+                                            QStringLiteral("rouge"));
 
 } // namespace
 
@@ -243,13 +258,13 @@ private slots:
         QFETCH(TCouleurs, attendues);
         QFETCH(QByteArray, ecrit);
         if (!contenu.isNull())
-            Ecrire(CheminIni(), contenu);
+            QVERIFY(Ecrire(CheminIni(), contenu));
 
         TFormCouleurs& d = Demarrer(CheminIni());
         QCOMPARE(Appliquees(*main), attendues);
         QCOMPARE(Affichees(d), attendues);
         QVERIFY(faux->messages.isEmpty());
-        QCOMPARE(Contenu(CheminIni()), ecrit);
+        QCOMPARE(Lire(CheminIni()), ecrit);
     }
 
     void demarrageEcritureImpossible_data()
@@ -275,7 +290,7 @@ private slots:
         if (cas == QLatin1String("dossier")) {
             QVERIFY(QDir().mkpath(chemin + QStringLiteral("/garde")));
         } else if (cas == QLatin1String("fichier")) {
-            Ecrire(dossier->filePath(QStringLiteral("bin")), "rien");
+            QVERIFY(Ecrire(dossier->filePath(QStringLiteral("bin")), "rien"));
             chemin = dossier->filePath(QStringLiteral("bin/VTL.ini"));
 #ifdef Q_OS_LINUX
         } else if (cas == QLatin1String("fifo") || cas == QLatin1String("peripherique")) {
@@ -286,7 +301,7 @@ private slots:
         } else {
             // An old file that the new one would outgrow.
             ancien = "[Couleurs]\nJoueur2=$00FF00\n[Notes]\ntexte=" + QByteArray(300, 'x') + "\n";
-            Ecrire(chemin, ancien);
+            QVERIFY(Ecrire(chemin, ancien));
             attendues.Joueur2 = Vert;
         }
 
@@ -309,13 +324,13 @@ private slots:
         if (cas == QLatin1String("dossier"))
             QVERIFY(QFileInfo(chemin + QStringLiteral("/garde")).isDir());
         else if (cas == QLatin1String("fichier"))
-            QCOMPARE(Contenu(dossier->filePath(QStringLiteral("bin"))), QByteArray("rien"));
+            QCOMPARE(Lire(dossier->filePath(QStringLiteral("bin"))), QByteArray("rien"));
 #ifdef Q_OS_LINUX
         else if (cas == QLatin1String("fifo") || cas == QLatin1String("peripherique"))
             QCOMPARE(EmpreinteNoeud(chemin), ancien);
 #endif
         else {
-            QCOMPARE(Contenu(chemin), ancien);
+            QCOMPARE(Lire(chemin), ancien);
             QCOMPARE(QDir(dossier->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
                      QStringList{QStringLiteral("VTL.ini")});
         }
@@ -456,10 +471,10 @@ private slots:
     {
         QFETCH(QString, bouton);
         QFETCH(int, indice);
-        Ecrire(CheminIni(), "[Couleurs]\nFond=8421504\n");
+        QVERIFY(Ecrire(CheminIni(), "[Couleurs]\nFond=8421504\n"));
         TFormCouleurs& d = Demarrer(CheminIni());
         d.show();
-        const QByteArray avant = Contenu(CheminIni());
+        const QByteArray avant = Lire(CheminIni());
         const quint32 appliquee = indice < 0 ? Gris : TabCouleurs[indice];
         auto couleurSwatch = [&] { return d.findChild<TFormeCouleur*>(indice < 0 ? QStringLiteral("ShapeFond") : QStringLiteral("Shape%1").arg(indice))->Couleur(); };
 
@@ -470,7 +485,7 @@ private slots:
         QCOMPARE(faux->couleursInitiales, (QList<quint32>{appliquee, appliquee}));
         QCOMPARE(couleurSwatch(), Vert);
         QCOMPARE(Appliquees(*main), (TCouleurs{Gris, CouleurPlateauDefaut, CouleurJoueur1Defaut, CouleurJoueur2Defaut}));
-        QCOMPARE(Contenu(CheminIni()), avant);
+        QCOMPARE(Lire(CheminIni()), avant);
 
         // The custom slots: the defaults at first, then as the colour dialog left them.
         QCOMPARE(faux->persoVus.size(), 2);
@@ -496,10 +511,10 @@ private slots:
 
     void reinitialiserPuisAnnuler()
     {
-        Ecrire(CheminIni(), "[Couleurs]\nFond=8421504\nPlateau=65280\nJoueur1=255\nJoueur2=65535\n");
+        QVERIFY(Ecrire(CheminIni(), "[Couleurs]\nFond=8421504\nPlateau=65280\nJoueur1=255\nJoueur2=65535\n"));
         TFormCouleurs& d = Demarrer(CheminIni());
         const TCouleurs lues{Gris, Vert, 0x0000FF, 0x00FFFF};
-        const QByteArray avant = Contenu(CheminIni());
+        const QByteArray avant = Lire(CheminIni());
 
         d.show();
         QCOMPARE(Affichees(d), lues);
@@ -510,7 +525,7 @@ private slots:
         QCOMPARE(d.result(), int(QDialog::Rejected));
         QVERIFY(!d.isVisible());
         QCOMPARE(Appliquees(*main), lues);
-        QCOMPARE(Contenu(CheminIni()), avant);
+        QCOMPARE(Lire(CheminIni()), avant);
 
         d.show();
         QCOMPARE(Affichees(d), lues);
@@ -543,7 +558,7 @@ private slots:
     void validerSansChangement()
     {
         Demarrer(CheminIni());
-        Ecrire(CheminIni(), "[Couleurs]\nFond=8421504\n");
+        QVERIFY(Ecrire(CheminIni(), "[Couleurs]\nFond=8421504\n"));
         QTimer::singleShot(0, dialogue, [this] { Bouton(*dialogue, "ButtonOk")->click(); });
         Essai(*main).MenuItemCouleursClick();
         QCOMPARE(dialogue->result(), int(QDialog::Accepted));
@@ -556,7 +571,7 @@ private slots:
     // The very first painting uses the stored colours, and "Valider" through the command repaints.
     void peintureAuxCouleursStockees()
     {
-        Ecrire(CheminIni(), "[Couleurs]\nFond=8421504\nPlateau=65280\n");
+        QVERIFY(Ecrire(CheminIni(), "[Couleurs]\nFond=8421504\nPlateau=65280\n"));
         Demarrer(CheminIni());
         Montrer();
         QCOMPARE(Essai(*main).Image().pixelColor(0, 0), VersQColor(Gris));
@@ -571,6 +586,80 @@ private slots:
         });
         Essai(*main).MenuItemCouleursClick();
         QCOMPARE(CouleurGrille(), VersQColor(0x0000FF));
+    }
+
+    void nomCouleur_data()
+    {
+        QTest::addColumn<quint32>("couleur"); // 0x00BBGGRR
+        QTest::addColumn<QString>("nom");
+
+        QTest::newRow("noir") << 0x000000u << "noir";
+        QTest::newRow("blanc") << 0xFFFFFFu << "blanc";
+        QTest::newRow("rouge") << 0x0000FFu << "rouge";
+        QTest::newRow("vert") << 0x00FF00u << "vert";
+        QTest::newRow("bleu") << 0xFF0000u << "bleu";
+        QTest::newRow("jaune") << 0x00FFFFu << "jaune";
+        QTest::newRow("cyan") << 0xFFFF00u << "cyan";
+        QTest::newRow("magenta") << 0xFF00FFu << "magenta";
+        QTest::newRow("orange") << Orange << "rouge 255, vert 128, bleu 0";
+        QTest::newRow("vert de Qt") << 0x008000u << "rouge 0, vert 128, bleu 0";
+        QTest::newRow("presque noir, rouge") << 0x000001u << "rouge 1, vert 0, bleu 0";
+        QTest::newRow("presque noir, bleu") << 0x010000u << "rouge 0, vert 0, bleu 1";
+        QTest::newRow("presque blanc") << 0xFEFFFFu << "rouge 255, vert 255, bleu 254";
+        QTest::newRow("octet haut ignoré") << 0xFF00FFFFu << "jaune";
+    }
+
+    void nomCouleur()
+    {
+        QFETCH(quint32, couleur);
+        QFETCH(QString, nom);
+        QCOMPARE(NomCouleur(couleur), nom);
+    }
+
+    // Named from the colours read at start-up, white included: a swatch
+    // starts white, so reading white changes nothing in it.
+    void boutonsAuDemarrage()
+    {
+        QVERIFY(Ecrire(CheminIni(), "[Couleurs]\nFond=16777215\nPlateau=8421504\n"));
+        const TFormCouleurs& d = Demarrer(CheminIni());
+        QCOMPARE(Noms(d), NomsAttendus(QStringLiteral("blanc"), QStringLiteral("rouge 128, vert 128, bleu 128"),
+                                       QStringLiteral("jaune"), QStringLiteral("rouge")));
+        for (const char* nom : Boutons)
+            QCOMPARE(Bouton(d, nom)->text(), QStringLiteral("Changer"));
+        QCOMPARE(QAccessible::queryAccessibleInterface(Bouton(d, "Button1"))->text(QAccessible::Description),
+                 QStringLiteral("Changer la couleur du joueur 1"));
+    }
+
+    // Each button says its swatch's pending colour, and the applied one again
+    // when the dialog shows anew.
+    void boutonsSuiventLaCouleur()
+    {
+        TFormCouleurs& d = Demarrer(CheminIni());
+        d.show();
+        QCOMPARE(Noms(d), NomsDefaut);
+
+        faux->couleurs = {0xFFFFFF, Orange, 0x00FF00, 0xFF00FF};
+        for (const char* nom : Boutons)
+            Bouton(d, nom)->click();
+        const QStringList choisis = NomsAttendus(QStringLiteral("blanc"), QStringLiteral("rouge 255, vert 128, bleu 0"),
+                                                 QStringLiteral("vert"), QStringLiteral("magenta"));
+        QCOMPARE(Noms(d), choisis);
+        QCOMPARE(Bouton(d, "Button0")->text(), QStringLiteral("Changer"));
+
+        Bouton(d, "ButtonAnnuler")->click();
+        d.show();
+        QCOMPARE(Noms(d), NomsDefaut);
+
+        faux->couleurs = {0xFFFFFF, Orange, 0x00FF00, 0xFF00FF};
+        for (const char* nom : Boutons)
+            Bouton(d, nom)->click();
+        Bouton(d, "ButtonAppliquer")->click();
+        Bouton(d, "ButtonAnnuler")->click();
+        d.show();
+        QCOMPARE(Noms(d), choisis);
+
+        Bouton(d, "ButtonReinitialiser")->click();
+        QCOMPARE(Noms(d), NomsDefaut);
     }
 };
 

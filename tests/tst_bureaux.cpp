@@ -195,12 +195,15 @@ private slots:
     void cleanup()
     {
         lances.Arreter();
+        QString restants;
+        const bool seul = RienNeSurvit(bac->filePath(QStringLiteral("maison")), restants);
         ecran.reset();
-        if (QTest::currentTestFailed()) {
+        if (QTest::currentTestFailed() || !seul) {
             bac->setAutoRemove(false);
             qWarning("kept for a look: %s", qPrintable(bac->path()));
         }
         bac.reset();
+        QVERIFY2(seul, qPrintable(restants));
     }
 
     void gestionnaires_data()

@@ -60,6 +60,8 @@ private:
     std::unique_ptr<QTemporaryDir> bac;
     std::unique_ptr<TEcranVirtuel> ecran;
     TLances lances;
+    static constexpr qint64 IntervalleDoubleClic = 400;
+    QElapsedTimer dernierClic;
 
     QProcessEnvironment Environnement() const
     {
@@ -140,12 +142,20 @@ private:
     }
 
     // A click at a point of the client area, in screen pixels.
-    void Cliquer(const TFenetreX& f, QPoint point) const
+    // Two presses less than Qt's double-click interval (400 ms, with no
+    // desktop settings on the test's display) and 5 px apart are one
+    // double-click, which plays one disc; an edge's two sides are a pixel
+    // apart, so the second press comes once the interval is over.
+    void Cliquer(const TFenetreX& f, QPoint point)
     {
         const TSessionX x = Session();
         x.X({QStringLiteral("mousemove"), QString::number(f.cadre.x() + point.x()),
              QString::number(f.cadre.y() + point.y())});
+        if (dernierClic.isValid() && dernierClic.elapsed() <= IntervalleDoubleClic)
+            QTest::qWait(int(IntervalleDoubleClic + 1 - dernierClic.elapsed()));
         x.X({QStringLiteral("click"), QStringLiteral("1")});
+        // The press is in the server's past once xdotool has returned.
+        dernierClic.start();
     }
 
     bool Visible(const QString& id)
@@ -195,6 +205,7 @@ private slots:
     void cleanup()
     {
         lances.Arreter();
+        dernierClic.invalidate();
         QString restants;
         const bool seul = RienNeSurvit(bac->filePath(QStringLiteral("maison")), restants);
         ecran.reset();

@@ -118,7 +118,7 @@ VTL_ESSAI=$bac gio open "$partie" >"$bac/jeu.log" 2>&1 || faux "gio open failed:
 # The processes still running with the mark, as PID:NAME.
 survivants() {
     for e in /proc/[0-9]*/environ; do
-        if tr '\0' '\n' <"$e" 2>/dev/null | grep -qxF "VTL_ESSAI=$bac"; then
+        if { tr '\0' '\n' <"$e"; } 2>/dev/null | grep -qxF "VTL_ESSAI=$bac"; then
             p=${e#/proc/}
             p=${p%/environ}
             printf '%s:%s ' "$p" "$(cat "/proc/$p/comm" 2>/dev/null)"

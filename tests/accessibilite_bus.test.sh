@@ -38,10 +38,32 @@ mkdir -m 700 "$XDG_RUNTIME_DIR"
 mkdir "$atelier/jeu"
 cp "$VTL_EXE" "$atelier/jeu/VTL"
 
+# What the session starts (the bus, the accessibility bus, the game) carries
+# a mark of its own, to find what outlives it.
 set +e
-dbus-run-session -- /usr/bin/python3 "$source_dir/tests/outils/lecteur_ecran.py" "$atelier/jeu/VTL" "$atelier"
+VTL_ESSAI=$atelier dbus-run-session -- /usr/bin/python3 "$source_dir/tests/outils/lecteur_ecran.py" "$atelier/jeu/VTL" "$atelier"
 resultat=$?
 set -e
+survivants() {
+    for e in /proc/[0-9]*/environ; do
+        if { tr '\0' '\n' <"$e"; } 2>/dev/null | grep -qxF "VTL_ESSAI=$atelier"; then
+            p=${e#/proc/}
+            p=${p%/environ}
+            printf '%s:%s ' "$p" "$(cat "/proc/$p/comm" 2>/dev/null)"
+        fi
+    done
+}
+n=0
+while [ -n "$(survivants)" ] && [ $n -lt 50 ]; do
+    n=$((n + 1))
+    sleep 0.1
+done
+restants=$(survivants)
+if [ -n "$restants" ]; then
+    echo "FAIL: left running after the session: $restants" >&2
+    for p in $restants; do kill -9 "${p%%:*}" 2>/dev/null || true; done
+    resultat=1
+fi
 if [ "$resultat" -ne 0 ] && [ -s "$atelier/jeu.log" ]; then
     echo "--- the game's messages:" >&2
     cat "$atelier/jeu.log" >&2

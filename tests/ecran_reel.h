@@ -258,12 +258,18 @@ bool Ecrire(const QString& chemin, const QByteArray& contenu)
     return f.open(QIODevice::WriteOnly) && f.write(contenu) == contenu.size();
 }
 
+// The variable that marks what a scenario started, with the scenario's
+// home for its value.
+const QString Marque = QStringLiteral("VTL_ESSAI");
+
 // A player's session with a home of its own: on X11, no desktop named, no
-// scaling and no XDG folders but those the test sets.
+// scaling and no XDG folders but those the test sets.  No session bus
+// either, and none launched on demand: without an address, D-Bus starts a
+// daemon of its own for the display, which outlives the game.
 QProcessEnvironment EnvironnementJoueur(const QString& maison)
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    for (const char* v : {"WAYLAND_DISPLAY", "XAUTHORITY", "XDG_CURRENT_DESKTOP", "XDG_SESSION_DESKTOP",
+    for (const char* v : {"WAYLAND_DISPLAY", "XAUTHORITY", "AT_SPI_BUS_ADDRESS", "XDG_CURRENT_DESKTOP", "XDG_SESSION_DESKTOP",
                           "DESKTOP_SESSION", "KDE_FULL_SESSION", "GNOME_DESKTOP_SESSION_ID", "XDG_MENU_PREFIX",
                           "XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "QT_QPA_PLATFORMTHEME",
                           "QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS", "QT_AUTO_SCREEN_SCALE_FACTOR"})
@@ -274,7 +280,41 @@ QProcessEnvironment EnvironnementJoueur(const QString& maison)
     env.insert(QStringLiteral("HOME"), maison);
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), maison + QStringLiteral("/run"));
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("unix:path=") + maison + QStringLiteral("/run/aucun-bus"));
+    env.insert(Marque, maison);
     return env;
+}
+
+// The processes still running with the mark of the scenario whose home
+// this is, as "PID name".
+QStringList Survivants(const QString& maison)
+{
+    QStringList restants;
+    const QByteArray cherche = '\0' + Marque.toLatin1() + '=' + QFile::encodeName(maison) + '\0';
+    const QDir proc(QStringLiteral("/proc"));
+    for (const QString& pid : proc.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        bool nombre = false;
+        pid.toLongLong(&nombre);
+        if (!nombre)
+            continue;
+        if (('\0' + Lire(proc.filePath(pid + QStringLiteral("/environ")))).contains(cherche))
+            restants << pid + QLatin1Char(' ') + QString::fromLocal8Bit(Lire(proc.filePath(pid + QStringLiteral("/comm")))).trimmed();
+    }
+    return restants;
+}
+
+// Nothing that the scenario started outlives it; what does is named, then killed.
+inline bool RienNeSurvit(const QString& maison, QString& restants)
+{
+    QStringList vus;
+    if (Attendre([&] { return (vus = Survivants(maison)).isEmpty(); }, 5000))
+        return true;
+    restants = QStringLiteral("left running after the scenario: ") + vus.join(QLatin1String(", "));
+#ifdef Q_OS_LINUX
+    for (const QString& v : vus)
+        ::kill(pid_t(v.section(QLatin1Char(' '), 0, 0).toLongLong()), SIGKILL);
+#endif
+    return false;
 }
 
 // The program's own copy in a folder of its own, with the test's colours;

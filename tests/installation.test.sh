@@ -39,6 +39,10 @@ for v in XDG_DATA_HOME XDG_CONFIG_HOME XDG_CACHE_HOME XDG_CURRENT_DESKTOP XDG_SE
 done
 mkdir -m 700 "$bac/run"
 export XDG_RUNTIME_DIR=$bac/run
+# No session bus, and none started on demand: without an address, D-Bus
+# would launch a daemon of its own for the display into the home, which
+# outlives the game.
+export DBUS_SESSION_BUS_ADDRESS="unix:path=$bac/run/aucun-bus"
 installer() { sh "$VTL_SOURCE_DIR/scripts/install" "$VTL_BUILD_DIR" >"$bac/sortie" 2>&1; }
 desinstaller() { sh "$VTL_SOURCE_DIR/scripts/uninstall" >"$bac/sortie" 2>&1; }
 
@@ -109,7 +113,18 @@ attendre() { # SECONDS COMMAND...: until the command succeeds
         sleep 0.2
     done
 }
-gio open "$partie" >"$bac/jeu.log" 2>&1 || faux "gio open failed: $(cat "$bac/jeu.log")"
+# What the desktop starts carries a mark of its own, to find what outlives the game.
+VTL_ESSAI=$bac gio open "$partie" >"$bac/jeu.log" 2>&1 || faux "gio open failed: $(cat "$bac/jeu.log")"
+# The processes still running with the mark, as PID:NAME.
+survivants() {
+    for e in /proc/[0-9]*/environ; do
+        if { tr '\0' '\n' <"$e"; } 2>/dev/null | grep -qxF "VTL_ESSAI=$bac"; then
+            p=${e#/proc/}
+            p=${p%/environ}
+            printf '%s:%s ' "$p" "$(cat "/proc/$p/comm" 2>/dev/null)"
+        fi
+    done
+}
 fenetre() { xdotool search --onlyvisible --name '^Valdrec.s Tetralune \[' >"$bac/fenetres" 2>/dev/null; }
 if attendre 60 fenetre; then
     id=$(head -n 1 "$bac/fenetres")
@@ -121,6 +136,10 @@ if attendre 60 fenetre; then
     kill "$jeu"
     attendre 20 eval '! kill -0 "$jeu" 2>/dev/null' || kill -9 "$jeu"
     jeu=""
+    if attendre 5 eval '[ -z "$(survivants)" ]'; then :; else
+        faux "left running after the game: $(survivants)"
+        for p in $(survivants); do kill -9 "${p%%:*}" 2>/dev/null || true; done
+    fi
 else
     faux "the desktop did not start the game: $(cat "$bac/jeu.log")"
 fi

@@ -44,7 +44,7 @@ installer() {
 
 JEU="cmake g++ qt6-base-dev qt6-qpa-plugins qt6-wayland qt6-translations-l10n fonts-wine shared-mime-info
 desktop-file-utils binutils"
-TESTS="xvfb xauth xdotool libglib2.0-bin xdg-utils libfile-mimeinfo-perl libbenchmark-dev clang libclang-rt-14-dev strace"
+TESTS="xvfb xauth xdotool libglib2.0-bin xdg-utils libfile-mimeinfo-perl dbus-x11 libbenchmark-dev clang libclang-rt-14-dev strace"
 
 installer utilisateur
 [ "$(head -n 1 "$bac/journal")" = sudo ] || faux "setup did not go through sudo"

@@ -195,12 +195,15 @@ private slots:
     void cleanup()
     {
         lances.Arreter();
+        QString restants;
+        const bool seul = RienNeSurvit(bac->filePath(QStringLiteral("maison")), restants);
         ecran.reset();
-        if (QTest::currentTestFailed()) {
+        if (QTest::currentTestFailed() || !seul) {
             bac->setAutoRemove(false);
             qWarning("kept for a look: %s", qPrintable(bac->path()));
         }
         bac.reset();
+        QVERIFY2(seul, qPrintable(restants));
     }
 
     void gestionnaires_data()
@@ -364,7 +367,12 @@ private slots:
                 Attendre([&] { return !Visible(d.id); }, 700);
             }
             QVERIFY2(Attendre([&] { return Visible(d.id) && Visible(f.id); }), "the minimise stuck");
-            QCOMPARE(Client(d.id), d.cadre);
+            // openbox animates the restore: the frame passes through other
+            // places before it is back.
+            QRect rendu;
+            QVERIFY2(Attendre([&] { return (rendu = Client(d.id)) == d.cadre; }),
+                     qPrintable(QStringLiteral("dialog back at %1,%2 %3x%4")
+                                    .arg(rendu.x()).arg(rendu.y()).arg(rendu.width()).arg(rendu.height())));
 
             x.Focaliser(d);
             x.X({QStringLiteral("key"), QStringLiteral("Escape")});

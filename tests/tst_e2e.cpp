@@ -232,11 +232,14 @@ private slots:
 #endif
         pidsTrouves.clear();
         titres.clear();
-        if (QTest::currentTestFailed()) {
+        QString restants;
+        const bool seul = RienNeSurvit(bac->filePath(QStringLiteral("maison")), restants);
+        if (QTest::currentTestFailed() || !seul) {
             bac->setAutoRemove(false);
             qWarning("kept for a look: %s", qPrintable(bac->path()));
         }
         bac.reset();
+        QVERIFY2(seul, qPrintable(restants));
     }
 
     // Keys, clicks and the right-click menu play; undo, redo and a new move

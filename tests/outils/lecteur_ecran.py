@@ -150,6 +150,19 @@ class Lecteur:
         pomper()
         return self.plateau.description
 
+    def titre_menu(self, titre):
+        return chercher(self.application, lambda a: a.getRole() == pyatspi.ROLE_MENU_ITEM and a.name == titre)
+
+    def cliquer_titre(self, titre):
+        cadre = self.titre_menu(titre).queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        self.xdotool("mousemove", str(cadre.x + cadre.width // 2), str(cadre.y + cadre.height // 2))
+        self.xdotool("click", "1")
+
+    def menu_ouvert(self, titre):
+        """The menu under the menu bar's title is on screen."""
+        menu = chercher(self.titre_menu(titre), lambda a: a.getRole() == pyatspi.ROLE_POPUP_MENU)
+        return menu is not None and menu.getState().contains(pyatspi.STATE_SHOWING)
+
     def focalise(self):
         return self.plateau.getState().contains(pyatspi.STATE_FOCUSED)
 
@@ -223,16 +236,15 @@ def scenario(lecteur):
             raise Echec("the colour dialog has nothing named %r" % nom)
     lecteur.touche("Escape")
     attendre("the focus back on the board after the colour dialog", lecteur.au_clavier)
-    lecteur.touche("alt+p")
-    try:
-        attendre("the menu", lambda: not lecteur.focalise(), delai=5.0)
-    except Echec:
-        # Seen only with the whole suite starting at once on a loaded machine:
-        # the first key after the dialog closed was lost.  Said, then tried again.
-        print("WARN: Alt+P opened no menu within 5 s; pressed again", file=sys.stderr)
-        lecteur.touche("alt+p")
-        attendre("the menu", lambda: not lecteur.focalise())
+    # The menu opened by a click on its title: under load the toolkit's
+    # bridge to the accessibility bus can hand the game keys out of order
+    # (Alt+P's shortcut opens the menu, then the Alt press held back for the
+    # bus reaches the open menu and closes it).
+    lecteur.cliquer_titre("Partie")
+    attendre("the menu Partie open", lambda: lecteur.menu_ouvert("Partie"))
+    # Esc closes the menu, and Esc again leaves the menu bar.
     lecteur.touche("Escape")
+    attendre("the menu Partie closed", lambda: not lecteur.menu_ouvert("Partie"))
     lecteur.touche("Escape")
     attendre("the focus back on the board after the menu", lecteur.au_clavier)
 

@@ -87,16 +87,14 @@ void Enregistrer(QSize taille)
     Repeter(benchmark::RegisterBenchmark(Nom("TimerChuteTimer", taille).c_str(), [taille](benchmark::State& etat) {
         if (!DonnerTailleClient(taille))
             etat.SkipWithError("client size not reached");
-        Essai(*Fenetre).ColonneChute() = ColonneChute;
         for (auto _ : etat) {
-            Essai(*Fenetre).LigneChute() = 5;
+            Essai(*Fenetre).DefinirChute(ColonneChute, 5);
             Essai(*Fenetre).TimerChuteTimer();
         }
         if (Essai(*Fenetre).LigneChute() != 4)
             etat.SkipWithError("the tick did not move the disc down");
         Partie->Case(ColonneChute, 5) = 0;
-        Essai(*Fenetre).ColonneChute() = 0;
-        Essai(*Fenetre).LigneChute() = 0;
+        Essai(*Fenetre).DefinirChute(0, 0);
     }));
 }
 

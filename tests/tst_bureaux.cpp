@@ -3,7 +3,7 @@
 // compositor.  Each case starts its own display; what is checked is what
 // the window manager reports and what the screen shows.
 
-#include "ecran_reel.h"
+#include "support/ecran_reel.h"
 
 #include <QRegularExpression>
 #include <QStandardPaths>

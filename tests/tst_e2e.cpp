@@ -5,7 +5,7 @@
 // desktop's file type.  The per-user install has its own test
 // (installation.test.sh).
 
-#include "ecran_reel.h"
+#include "support/ecran_reel.h"
 
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -13,6 +13,10 @@
 #include <memory>
 #include <utility>
 #include <vector>
+
+#ifdef Q_OS_LINUX
+#include <csignal>
+#endif
 
 
 namespace {

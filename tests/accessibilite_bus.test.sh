@@ -8,13 +8,8 @@ set -eu
 : "${VTL_EXE:?the built VTL}"
 source_dir=${VTL_SOURCE_DIR:-$(dirname "$0")/..}
 
-passer() {
-    echo "SKIP: $* (scripts/setup --tests installs it)"
-    exit 77
-}
-for outil in Xvfb xdotool dbus-run-session; do
-    command -v "$outil" >/dev/null 2>&1 || passer "$outil is missing"
-done
+. "$source_dir/tests/outils/essais.sh"
+exiger Xvfb xdotool dbus-run-session
 [ -x /usr/libexec/at-spi-bus-launcher ] || passer "at-spi-bus-launcher (at-spi2-core) is missing"
 /usr/bin/python3 -c 'import gi; gi.require_version("Atspi", "2.0"); import pyatspi' 2>/dev/null \
     || passer "python3-pyatspi is missing"
@@ -44,21 +39,12 @@ set +e
 VTL_ESSAI=$atelier dbus-run-session -- /usr/bin/python3 "$source_dir/tests/outils/lecteur_ecran.py" "$atelier/jeu/VTL" "$atelier"
 resultat=$?
 set -e
-survivants() {
-    for e in /proc/[0-9]*/environ; do
-        if { tr '\0' '\n' <"$e"; } 2>/dev/null | grep -qxF "VTL_ESSAI=$atelier"; then
-            p=${e#/proc/}
-            p=${p%/environ}
-            printf '%s:%s ' "$p" "$(cat "/proc/$p/comm" 2>/dev/null)"
-        fi
-    done
-}
 n=0
-while [ -n "$(survivants)" ] && [ $n -lt 50 ]; do
+while [ -n "$(survivants "$atelier")" ] && [ $n -lt 50 ]; do
     n=$((n + 1))
     sleep 0.1
 done
-restants=$(survivants)
+restants=$(survivants "$atelier")
 if [ -n "$restants" ]; then
     echo "FAIL: left running after the session: $restants" >&2
     for p in $restants; do kill -9 "${p%%:*}" 2>/dev/null || true; done

@@ -5,12 +5,8 @@
 # brings each home back to exactly what it was, the user's own files kept.
 set -eu
 
-for outil in Xvfb xdotool gio xdg-mime desktop-file-validate readelf update-mime-database update-desktop-database; do
-    if ! command -v "$outil" >/dev/null 2>&1; then
-        echo "SKIP: $outil is not installed (scripts/setup --tests installs it)"
-        exit 77
-    fi
-done
+. "$VTL_SOURCE_DIR/tests/outils/essais.sh"
+exiger Xvfb xdotool gio xdg-mime desktop-file-validate readelf update-mime-database update-desktop-database
 
 bac=$(mktemp -d)
 bac=$(cd "$bac" && pwd -P)
@@ -115,16 +111,6 @@ attendre() { # SECONDS COMMAND...: until the command succeeds
 }
 # What the desktop starts carries a mark of its own, to find what outlives the game.
 VTL_ESSAI=$bac gio open "$partie" >"$bac/jeu.log" 2>&1 || faux "gio open failed: $(cat "$bac/jeu.log")"
-# The processes still running with the mark, as PID:NAME.
-survivants() {
-    for e in /proc/[0-9]*/environ; do
-        if { tr '\0' '\n' <"$e"; } 2>/dev/null | grep -qxF "VTL_ESSAI=$bac"; then
-            p=${e#/proc/}
-            p=${p%/environ}
-            printf '%s:%s ' "$p" "$(cat "/proc/$p/comm" 2>/dev/null)"
-        fi
-    done
-}
 fenetre() { xdotool search --onlyvisible --name '^Valdrec.s Tetralune \[' >"$bac/fenetres" 2>/dev/null; }
 if attendre 60 fenetre; then
     id=$(head -n 1 "$bac/fenetres")
@@ -136,9 +122,9 @@ if attendre 60 fenetre; then
     kill "$jeu"
     attendre 20 eval '! kill -0 "$jeu" 2>/dev/null' || kill -9 "$jeu"
     jeu=""
-    if attendre 5 eval '[ -z "$(survivants)" ]'; then :; else
-        faux "left running after the game: $(survivants)"
-        for p in $(survivants); do kill -9 "${p%%:*}" 2>/dev/null || true; done
+    if attendre 5 eval '[ -z "$(survivants "$bac")" ]'; then :; else
+        faux "left running after the game: $(survivants "$bac")"
+        for p in $(survivants "$bac"); do kill -9 "${p%%:*}" 2>/dev/null || true; done
     fi
 else
     faux "the desktop did not start the game: $(cat "$bac/jeu.log")"

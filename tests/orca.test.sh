@@ -9,13 +9,8 @@ set -eu
 : "${VTL_EXE:?the built VTL}"
 source_dir=${VTL_SOURCE_DIR:-$(dirname "$0")/..}
 
-passer() {
-    echo "SKIP: $* (scripts/setup --tests installs it)"
-    exit 77
-}
-for outil in Xvfb xdotool dbus-run-session orca; do
-    command -v "$outil" >/dev/null 2>&1 || passer "$outil is missing"
-done
+. "$source_dir/tests/outils/essais.sh"
+exiger Xvfb xdotool dbus-run-session orca
 [ -x /usr/libexec/at-spi-bus-launcher ] || passer "at-spi-bus-launcher (at-spi2-core) is missing"
 
 atelier=$(mktemp -d)

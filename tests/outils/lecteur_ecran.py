@@ -20,12 +20,9 @@ import gi
 gi.require_version("Atspi", "2.0")
 from gi.repository import GLib  # noqa: E402
 import pyatspi  # noqa: E402
+from seance import Echec, Seance, executer  # noqa: E402
 
 DELAI = 20.0  # seconds; a shared machine can be slow, and nothing here should hang
-
-
-class Echec(Exception):
-    pass
 
 
 def pomper():
@@ -68,28 +65,11 @@ def nom_attendu(colonne, rangee, cases):
     return "Colonne %d, rangée %d : %s" % (colonne, rangee, contenu)
 
 
-class Lecteur:
+class Lecteur(Seance):
     def __init__(self, exe, atelier):
-        self.exe = exe
-        self.atelier = atelier
-        self.processus = []
+        super().__init__(exe, atelier)
         self.evenements = []
         self.fenetre = None
-
-    def lancer(self, arguments, **options):
-        p = subprocess.Popen(arguments, **options)
-        self.processus.append(p)
-        return p
-
-    def fermer(self):
-        for p in reversed(self.processus):
-            if p.poll() is None:
-                p.terminate()
-                try:
-                    p.wait(5)
-                except subprocess.TimeoutExpired:
-                    p.kill()
-                    p.wait()
 
     def xdotool(self, *arguments):
         subprocess.run(["xdotool"] + list(arguments), check=True, timeout=DELAI)
@@ -264,21 +244,5 @@ def scenario(lecteur):
         raise Echec("the status bar does not tell the win")
 
 
-def main():
-    if len(sys.argv) != 3:
-        print(__doc__, file=sys.stderr)
-        return 2
-    lecteur = Lecteur(sys.argv[1], sys.argv[2])
-    try:
-        scenario(lecteur)
-    except Echec as e:
-        print("FAIL: %s" % e, file=sys.stderr)
-        return 1
-    finally:
-        lecteur.fermer()
-    print("PASS: the board was read, followed and won through the accessibility bus")
-    return 0
-
-
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(executer(Lecteur, scenario, "the board was read, followed and won through the accessibility bus", __doc__))

@@ -17,6 +17,8 @@ import subprocess
 import sys
 import time
 
+from seance import Echec, Seance, executer
+
 DELAI = 30.0  # seconds; a loaded machine is slow, and nothing here may hang
 
 PAROLE = re.compile(r" - SPEECH OUTPUT: '(.*)' ?\{")
@@ -38,33 +40,16 @@ sys.exit(orca["main"]())
 """
 
 
-class Echec(Exception):
-    pass
-
-
-class Joueur:
+class Joueur(Seance):
     def __init__(self, exe, atelier):
-        self.exe = exe
-        self.atelier = atelier
+        super().__init__(exe, atelier)
         self.journal = os.path.join(atelier, "orca.log")
-        self.processus = []
         self.lu = 0  # sayings already looked at
 
-    def lancer(self, arguments, sortie, **options):
-        p = subprocess.Popen(arguments, stdin=subprocess.DEVNULL, stdout=sortie, stderr=subprocess.STDOUT,
-                             **options)
-        self.processus.append(p)
-        return p
-
-    def fermer(self):
-        for p in reversed(self.processus):
-            if p.poll() is None:
-                p.terminate()
-                try:
-                    p.wait(10)
-                except subprocess.TimeoutExpired:
-                    p.kill()
-                    p.wait()
+    def lancer_journal(self, arguments, journal, **options):
+        """A program whose output and errors go to the file journal."""
+        return self.lancer(arguments, stdin=subprocess.DEVNULL, stdout=open(journal, "w"),
+                           stderr=subprocess.STDOUT, **options)
 
     def paroles(self):
         """Everything Orca said so far, one utterance a line."""
@@ -117,12 +102,12 @@ class Joueur:
         absent = os.path.join(self.atelier, "sans-parole")
         env["SPEECHD_ADDRESS"] = "unix_socket:" + os.path.join(absent, "speechd.sock")
         env["SPEECHD_CMD"] = os.path.join(absent, "speech-dispatcher")
-        self.lancer([sys.executable, "-c", LANCEUR, self.journal, "--user-prefs", os.path.join(self.atelier, "orca"),
-                     "--debug-file", self.journal],
-                    open(os.path.join(self.atelier, "orca.out"), "w"), env=env)
+        self.lancer_journal([sys.executable, "-c", LANCEUR, self.journal, "--user-prefs",
+                             os.path.join(self.atelier, "orca"), "--debug-file", self.journal],
+                            os.path.join(self.atelier, "orca.out"), env=env)
         self.attendre("Orca to start", lambda: any("Screen reader on" in p for p in self.paroles()))
         env.update({"QT_QPA_PLATFORM": "xcb", "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1"})
-        jeu = self.lancer([self.exe], open(os.path.join(self.atelier, "jeu.log"), "w"), env=env)
+        jeu = self.lancer_journal([self.exe], os.path.join(self.atelier, "jeu.log"), env=env)
         fenetre = self.attendre("the game's X window", lambda: subprocess.run(
             ["xdotool", "search", "--pid", str(jeu.pid), "--name", "^Valdrec's Tetralune$"],
             capture_output=True, text=True, timeout=DELAI).stdout.split())[0]
@@ -175,21 +160,6 @@ def scenario(j):
     j.jouer(6, 1, 1, "C'est gagné ! Le joueur 1 a aligné ses pions à l'horizontale.")
 
 
-def main():
-    if len(sys.argv) != 3:
-        print(__doc__, file=sys.stderr)
-        return 2
-    joueur = Joueur(sys.argv[1], sys.argv[2])
-    try:
-        scenario(joueur)
-    except Echec as e:
-        print("FAIL: %s" % e, file=sys.stderr)
-        return 1
-    finally:
-        joueur.fermer()
-    print("PASS: every disc, the undo, the cursor's cells and the win were spoken by Orca")
-    return 0
-
-
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(executer(Joueur, scenario, "every disc, the undo, the cursor's cells and the win were spoken by Orca",
+                      __doc__))

@@ -1,0 +1,2 @@
+// Must not build: model/ sees no folder above it.
+#include "window/cellule_accessible.h"

@@ -5,7 +5,10 @@
 # prints the server's log and returns 1.
 demarrer_xvfb() {
     rm -f "$1/ecran"
-    Xvfb -displayfd 3 -screen 0 "$2" -nolisten tcp 3>"$1/ecran" 2>"$1/xvfb.log" &
+    # -noreset: when its last client leaves, the server would reset, and a
+    # program connecting at that moment (the game, while a test's xdotool
+    # comes and goes) would be turned away and find no display.
+    Xvfb -noreset -displayfd 3 -screen 0 "$2" -nolisten tcp 3>"$1/ecran" 2>"$1/xvfb.log" &
     XVFB_PID=$!
     _n=0
     while [ ! -s "$1/ecran" ]; do

@@ -1,13 +1,13 @@
 // Start-up of Valdrec's Tetralune.
-#include "files/chemin_brut.h"
 #include "desktop/application_vtl.h"
 #include "desktop/association.h"
 #include "desktop/configuration_polices.h"
 #include "desktop/ecran_absent.h"
 #include "desktop/francais.h"
-#include "window/main_f.h"
 #include "desktop/police.h"
 #include "desktop/titre.h"
+#include "files/chemin_brut.h"
+#include "window/main_f.h"
 
 #include <QGuiApplication>
 

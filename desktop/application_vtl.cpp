@@ -1,7 +1,7 @@
 #include "desktop/application_vtl.h"
 
-#include "dialogs/interactions.h"
 #include "desktop/titre.h"
+#include "dialogs/interactions.h"
 
 #include <QSettings>
 

@@ -1,9 +1,9 @@
 #include "desktop/association_bureau.h"
 
 #include "desktop/association.h"
+#include "desktop/titre.h"
 #include "files/chemin_brut.h"
 #include "files/fichier_regulier.h"
-#include "desktop/titre.h"
 
 #include <QByteArray>
 #include <QDir>

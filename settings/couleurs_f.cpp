@@ -2,11 +2,11 @@
 #include "files/chemin_brut.h"
 #include "ui_couleurs_f.h"
 
+#include "colours/tabcouleurs.h"
+#include "desktop/police.h"
+#include "desktop/titre.h"
 #include "settings/forme_couleur.h"
 #include "settings/nom_couleur.h"
-#include "desktop/police.h"
-#include "colours/tabcouleurs.h"
-#include "desktop/titre.h"
 
 #include <QCoreApplication>
 #include <QDir>

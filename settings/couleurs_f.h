@@ -1,7 +1,7 @@
 #pragma once
 
-#include "settings/fichier_couleurs.h"
 #include "dialogs/interactions.h"
+#include "settings/fichier_couleurs.h"
 
 #include <QDialog>
 

@@ -1,6 +1,6 @@
 #include "limite_taille_fichier.h"
-#include "support/fichiers.h"
 #include "model/basetl.h"
+#include "support/fichiers.h"
 #include "fichiers_non_reguliers.h"
 
 #include <QDir>

@@ -7,10 +7,10 @@
 #include "window/essai_form_main.h"
 #include "fenetre_montree.h"
 
-#include "dialogs/dialogue_fichier.h"
 #include "desktop/francais.h"
-#include "window/main_f.h"
 #include "desktop/police.h"
+#include "dialogs/dialogue_fichier.h"
+#include "window/main_f.h"
 
 #include <QAbstractButton>
 #include <QAction>

@@ -7,11 +7,11 @@
 #include "window/essai_form_main.h"
 #include "faux_interactions.h"
 
+#include "colours/tabcouleurs.h"
 #include "settings/couleurs_f.h"
 #include "settings/forme_couleur.h"
 #include "settings/nom_couleur.h"
 #include "window/main_f.h"
-#include "colours/tabcouleurs.h"
 
 #include <QAccessible>
 #include <QApplication>

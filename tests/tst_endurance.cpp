@@ -14,11 +14,11 @@
 #include "fichiers_non_reguliers.h"
 #include "pion_a_la_main.h"
 
+#include "colours/tabcouleurs.h"
 #include "settings/couleurs_f.h"
 #include "settings/fichier_couleurs.h"
 #include "settings/forme_couleur.h"
 #include "window/main_f.h"
-#include "colours/tabcouleurs.h"
 
 #include <QAction>
 #include <QApplication>

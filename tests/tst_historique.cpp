@@ -9,9 +9,9 @@
 #include "fichiers_non_reguliers.h"
 #include "pion_a_la_main.h"
 
+#include "colours/tabcouleurs.h"
 #include "dialogs/dialogue_fichier.h"
 #include "window/main_f.h"
-#include "colours/tabcouleurs.h"
 
 #include <QAction>
 #include <QDir>

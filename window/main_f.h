@@ -1,7 +1,7 @@
 #pragma once
 
-#include "model/basetl.h"
 #include "desktop/association.h"
+#include "model/basetl.h"
 
 #include <QImage>
 #include <QMainWindow>

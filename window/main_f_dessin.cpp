@@ -1,8 +1,8 @@
 // Board geometry and painting of the main window.
 #include "window/main_f.h"
 
-#include "window/surface_plateau.h"
 #include "colours/tabcouleurs.h"
+#include "window/surface_plateau.h"
 
 #include <QPainter>
 #include <QRegion>

@@ -121,7 +121,8 @@ class Lecteur(Seance):
         self.plateau = attendre("the board's table", lambda: chercher(
             self.application, lambda a: a.getRole() == pyatspi.ROLE_TABLE and a.name == "Plateau"))
         self.fenetre = attendre("the game's X window", lambda: subprocess.run(
-            ["xdotool", "search", "--pid", str(jeu.pid), "--name", "^Valdrec's Tetralune$"],
+            # Once mapped: the focus cannot go to a window not yet viewable.
+            ["xdotool", "search", "--onlyvisible", "--pid", str(jeu.pid), "--name", "^Valdrec's Tetralune$"],
             capture_output=True, text=True).stdout.split())[0]
         # No window manager: the test gives the window the focus, once.
         self.xdotool("windowfocus", "--sync", self.fenetre)

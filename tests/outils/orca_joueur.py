@@ -109,7 +109,8 @@ class Joueur(Seance):
         env.update({"QT_QPA_PLATFORM": "xcb", "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1"})
         jeu = self.lancer_journal([self.exe], os.path.join(self.atelier, "jeu.log"), env=env)
         fenetre = self.attendre("the game's X window", lambda: subprocess.run(
-            ["xdotool", "search", "--pid", str(jeu.pid), "--name", "^Valdrec's Tetralune$"],
+            # Once mapped: the focus cannot go to a window not yet viewable.
+            ["xdotool", "search", "--onlyvisible", "--pid", str(jeu.pid), "--name", "^Valdrec's Tetralune$"],
             capture_output=True, text=True, timeout=DELAI).stdout.split())[0]
         # No window manager: the test gives the window the focus, again if the
         # game was not yet on the bus when it first came.

@@ -73,19 +73,10 @@ private:
     bool fait = false;
 };
 
-// Qt carries the dialogs' view, sizes, sidebar and history from one opening
-// to the next through its own settings file, which the game never writes:
-// they are kept here instead, until the program ends.
-QByteArray& EtatDialogues()
-{
-    static QByteArray etat;
-    return etat;
-}
-
 } // namespace
 
 std::optional<QString> FichierQt(QWidget* parent, const TInteractions::ParametresFichier& p,
-                                 QFileDialog::AcceptMode mode)
+                                 QFileDialog::AcceptMode mode, QByteArray& etat)
 {
     QFileDialog dialogue(parent, p.titre);
     // The desktop's own dialog would follow neither the language nor the font.
@@ -96,8 +87,8 @@ std::optional<QString> FichierQt(QWidget* parent, const TInteractions::Parametre
     dialogue.setOption(QFileDialog::DontConfirmOverwrite);
     dialogue.setProxyModel(new TListeEnFrancais(&dialogue));
     // Before the folder is set: the state holds one of its own.
-    if (!EtatDialogues().isEmpty())
-        dialogue.restoreState(EtatDialogues());
+    if (!etat.isEmpty())
+        dialogue.restoreState(etat);
 
     // Each entry shows its label alone; its patterns follow in a last pair
     // of brackets, which the dialog applies and does not show.
@@ -117,7 +108,7 @@ std::optional<QString> FichierQt(QWidget* parent, const TInteractions::Parametre
     TEntetesEntieres entetes;
     dialogue.installEventFilter(&entetes);
     const int fin = dialogue.exec();
-    EtatDialogues() = dialogue.saveState();
+    etat = dialogue.saveState();
     if (fin != QDialog::Accepted || dialogue.selectedFiles().isEmpty())
         return std::nullopt;
     return dialogue.selectedFiles().first();

@@ -26,12 +26,12 @@ public:
 
     std::optional<QString> FichierOuvrir(QWidget* parent, const ParametresFichier& p) override
     {
-        return FichierQt(parent, p, QFileDialog::AcceptOpen);
+        return FichierQt(parent, p, QFileDialog::AcceptOpen, EtatFichiers);
     }
 
     std::optional<QString> FichierEnregistrer(QWidget* parent, const ParametresFichier& p) override
     {
-        return FichierQt(parent, p, QFileDialog::AcceptSave);
+        return FichierQt(parent, p, QFileDialog::AcceptSave, EtatFichiers);
     }
 
     std::optional<quint32> Couleur(QWidget* parent, quint32 initiale, CouleursPerso& perso) override
@@ -39,6 +39,9 @@ public:
         return CouleurQt(parent, initiale, perso);
     }
 
+private:
+    // Shared by Open and Save, until the program ends.
+    QByteArray EtatFichiers;
 };
 
 TInteractions* interactionsTest = nullptr;

@@ -235,7 +235,7 @@ void TPlateauAccessible::Signaler()
 void TPlateauAccessible::Annoncer(const QString& texte)
 {
     const TFormMain* f = Fenetre();
-    if (!f || !Libre())
+    if (!f)
         return;
     if (IdAnnonce == 0)
         IdAnnonce = QAccessible::registerAccessibleInterface(new TAnnonceAccessible(f->StatusBar));
@@ -294,7 +294,7 @@ QAccessibleInterface* TPlateauAccessible::focusChild() const
 
 void TPlateauAccessible::Focaliser()
 {
-    if (!widget()->hasFocus() || !Libre())
+    if (!widget()->hasFocus())
         return;
     QAccessibleEvent focus(Cellule(IndexCurseur), QAccessible::Focus);
     QAccessible::updateAccessibility(&focus);

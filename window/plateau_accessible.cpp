@@ -282,7 +282,7 @@ int TPlateauAccessible::Curseur() const
 {
     if (!Partie)
         return -1;
-    // A reader that came during the game finds it where a change would have put it.
+    // A reader that came during the game finds it on the last disc.
     return IndexCurseur >= 0 ? IndexCurseur : IndexDepart(Lire());
 }
 

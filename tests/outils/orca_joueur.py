@@ -5,8 +5,9 @@ Run on an X display of its own inside a D-Bus session of its own (see
 tests/orca.test.sh): starts Orca with a speech server that cannot be
 reached, so that what it would say is only written to its debug log, then
 the game; plays by key and reads, after each key, the "SPEECH OUTPUT:" lines
-that Orca wrote.  Exits 0 when every disc, the undo, the arrows' cells and
-the win were spoken, each once.
+that Orca wrote.  Exits 0 when every disc, the undo and redo, the refusals
+and the win were spoken first, each once and short, and the arrows' cells,
+Where am I and Tab gave the cell and the turn.
 
     orca_joueur.py VTL_EXE WORK_DIR
 """
@@ -196,5 +197,5 @@ def scenario(j):
 
 
 if __name__ == "__main__":
-    sys.exit(executer(Joueur, scenario, "every disc, the undo, the cursor's cells and the win were spoken by Orca",
+    sys.exit(executer(Joueur, scenario, "every disc, the undo, the refusals, the cursor's cells and the win were spoken by Orca",
                       __doc__))

@@ -81,12 +81,11 @@ QString TPlateauLu::Nouvelles(const TPlateauLu& avant) const
             colonne = c;
             ligne = r;
         }
-    const QString lieu = QStringLiteral("colonne %1, rangée %2. ").arg(colonne).arg(ligne);
     if (poses == 1 && retires + autres == 0)
         return QStringLiteral("Colonne %1, rangée %2. ").arg(colonne).arg(ligne) + Etat();
     // An undone move stays to be redone; a new game after one move keeps none.
     if (retires == 1 && poses + autres == 0 && CoupMax > Coup)
-        return QStringLiteral("Retiré : ") + lieu + Etat();
+        return QStringLiteral("Retiré : colonne %1, rangée %2. ").arg(colonne).arg(ligne) + Etat();
     if (Coup == 0)
         return QStringLiteral("Nouvelle partie. ") + Etat();
     if (ColonneDuDernier != 0)

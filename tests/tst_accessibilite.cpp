@@ -299,6 +299,7 @@ private slots:
         const std::optional<TTetralune> avant = Agir("n44");
         const QString description = Plateau()->text(QAccessible::Description);
         Evenements.clear();
+        CellulesDecrites.clear();
         Essai(*w).CommandeColonne(4)->trigger();
         for (int i = 0; i < ticks; ++i)
             Essai(*w).TimerChuteTimer();
@@ -306,6 +307,7 @@ private slots:
         QCOMPARE(Noms(Plateau()), NomsAttendus(*avant));
         QCOMPARE(Plateau()->text(QAccessible::Description), description);
         QCOMPARE(Evenements, QStringList());
+        QCOMPARE(CellulesDecrites, QStringList());
         Poser();
         QCOMPARE(Plateau()->child(3 * 7 + 3)->text(QAccessible::Name),
                  QStringLiteral("Colonne 4, rangée 3 : pion du joueur 1"));
@@ -319,6 +321,8 @@ private slots:
         QVERIFY(Essai(*w).TimerAlignement()->isActive());
         const QString description = Plateau()->text(QAccessible::Description);
         Evenements.clear();
+        CellulesDecrites.clear();
+        Annonces.clear();
         for (int phase = 0; phase < 4; ++phase) {
             Essai(*w).TimerAlignementTimer();
             QCOMPARE(Partie->Case(1, 1), phase % 2 == 0 ? 0 : 1); // the blink did act
@@ -326,6 +330,8 @@ private slots:
             QCOMPARE(Plateau()->text(QAccessible::Description), description);
         }
         QCOMPARE(Evenements, QStringList());
+        QCOMPARE(CellulesDecrites, QStringList());
+        QCOMPARE(Annonces, QStringList());
     }
 
     // One name change per cell that changed, then the board's description.
@@ -621,10 +627,12 @@ private slots:
             QTRY_VERIFY(QApplication::activeModalWidget());
         }
         Evenements.clear();
+        CellulesDecrites.clear();
         Focalisations.clear();
         Annonces.clear();
         Poser();
         QCOMPARE(Evenements, QStringList());
+        QCOMPARE(CellulesDecrites, QStringList());
         QCOMPARE(Focalisations, QStringList());
         QCOMPARE(Annonces, QStringList());
         if (menu)

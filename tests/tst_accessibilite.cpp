@@ -16,6 +16,7 @@
 #include <QtGui/qpa/qplatformintegration.h>
 #include <QAction>
 #include <QDialog>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -577,13 +578,13 @@ private slots:
         w->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(w));
         Agir(avant);
-        const auto presser = [this](QChar t) {
-            if (t == QLatin1Char('z') || t == QLatin1Char('y'))
-                QTest::keyClick(Essai(*w).Surface(), t == QLatin1Char('z') ? Qt::Key_Z : Qt::Key_Y,
-                                Qt::ControlModifier);
-            else
-                QTest::keyClick(Essai(*w).Surface(), Qt::Key(Qt::Key_0 + t.digitValue()));
+        const auto touche = [](QChar t) {
+            return t == QLatin1Char('z')   ? Qt::Key_Z
+                   : t == QLatin1Char('y') ? Qt::Key_Y
+                                           : Qt::Key(Qt::Key_0 + t.digitValue());
         };
+        const auto modificateur = [](QChar t) { return t.isDigit() ? Qt::NoModifier : Qt::ControlModifier; };
+        const auto presser = [&](QChar t) { QTest::keyClick(Essai(*w).Surface(), touche(t), modificateur(t)); };
         for (const QChar t : touches.chopped(1))
             presser(t);
         const QImage image = Essai(*w).Image().copy();
@@ -593,6 +594,13 @@ private slots:
         Focalisations.clear();
         presser(touches.back());
         QCOMPARE(Annonces, QStringList{refus});
+        // A key held down says it once.  (Undo stays enabled while a disc
+        // falls, a fall far shorter than the delay before a key repeats.)
+        if (touches.back() != QLatin1Char('z') || !Essai(*w).TimerChute()->isActive()) {
+            QKeyEvent repetee(QEvent::KeyPress, touche(touches.back()), modificateur(touches.back()), QString(), true);
+            QApplication::sendEvent(Essai(*w).Surface(), &repetee);
+            QCOMPARE(Annonces, QStringList{refus});
+        }
         QCOMPARE(Focalisations, QStringList());
         QCOMPARE(Essai(*w).Image(), image);
         QCOMPARE(Essai(*w).TexteStatut(), statut);

@@ -104,6 +104,19 @@ QMap<QString, QByteArray> Contenu(const QString& dossier)
     return contenu;
 }
 
+// Bytes this process has read so far, through any call; -1 when the system
+// does not count them.
+qint64 OctetsLus()
+{
+    QFile io(QStringLiteral("/proc/self/io"));
+    if (!io.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& ligne : io.readAll().split('\n'))
+        if (ligne.startsWith("rchar:"))
+            return ligne.mid(6).trimmed().toLongLong();
+    return -1;
+}
+
 } // namespace
 
 class TstBasetl : public QObject
@@ -400,8 +413,13 @@ private slots:
         QVERIFY(f.resize(qint64(1) << 30));
         f.close();
         TTetralune p;
+        const qint64 avant = OctetsLus();
         QVERIFY(p.Charger(Chemin("gros.vtl")));
+        const qint64 lus = OctetsLus() - avant;
         QCOMPARE(Ecart(p, partie), QString());
+        if (avant < 0)
+            QSKIP("this system does not count the bytes a process reads");
+        QVERIFY2(lus < 65536, qPrintable(QStringLiteral("%1 bytes read").arg(lus)));
     }
 
     void fichierSpecial_data()
@@ -607,6 +625,28 @@ private slots:
         struct stat etat;
         QCOMPARE(::stat(nom.constData(), &etat), 0);
         QCOMPARE(QString::number(etat.st_mode & 07777, 8), QString::number(mode, 8));
+    }
+
+    // The longest name a file may have is saved, new or over a game.
+    void nomLePlusLong_data()
+    {
+        QTest::addColumn<QString>("nom");
+        QTest::newRow("255 ASCII bytes") << QString(251, u'p') + QStringLiteral(".vtl");
+        QTest::newRow("255 bytes, two per letter") << QStringLiteral("x") + QString(125, u'é') + QStringLiteral(".vtl");
+    }
+    void nomLePlusLong()
+    {
+        QFETCH(QString, nom);
+        QCOMPARE(QFile::encodeName(nom).size(), 255);
+        const TTetralune premiere = PartieJouee("4455");
+        const TTetralune seconde = PartieJouee("1213141");
+        QVERIFY(premiere.Sauvegarder(Chemin(nom)));
+        QCOMPARE(Lire(Chemin(nom)), premiere.VersOctets());
+        QVERIFY(seconde.Sauvegarder(Chemin(nom)));
+        TTetralune p;
+        QVERIFY(p.Charger(Chemin(nom)));
+        QCOMPARE(Ecart(p, seconde), QString());
+        QCOMPARE(Contenu(dossier->path()).keys(), QStringList{nom});
     }
 
     void sauvegardeImpossible_data()

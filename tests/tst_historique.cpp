@@ -14,8 +14,11 @@
 #include "window/main_f.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -23,6 +26,7 @@
 
 #include <cstring>
 #include <dirent.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -631,6 +635,64 @@ private slots:
         QCOMPARE(Partie->VersOctets(), JoueALaMain({3}).VersOctets());
         QCOMPARE(QDir(dossier->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System).size(),
                  parUnLien ? 2 : 1);
+    }
+
+    // A name typed without extension saves to it with ".vtl", replaced
+    // without a question; a file of the name as typed is left alone.  Qt's
+    // own dialog too, as the player types the name.
+    void nomSansExtension_data()
+    {
+        QTest::addColumn<bool>("sous");
+        QTest::addColumn<bool>("tapeExiste");   // a file of the name as typed
+        QTest::addColumn<bool>("partieExiste"); // the name with ".vtl" already a file
+        QTest::addColumn<bool>("dialogueReel");
+        QTest::newRow("Save As") << true << false << false << false;
+        QTest::newRow("Save As, a file of that name") << true << true << false << false;
+        QTest::newRow("Save As, both exist") << true << true << true << false;
+        QTest::newRow("first Save, a file of that name") << false << true << false << false;
+        QTest::newRow("Qt's dialog, a file of that name") << true << true << false << true;
+        QTest::newRow("Qt's dialog, both exist") << true << true << true << true;
+    }
+    void nomSansExtension()
+    {
+        QFETCH(bool, sous);
+        QFETCH(bool, tapeExiste);
+        QFETCH(bool, partieExiste);
+        QFETCH(bool, dialogueReel);
+        const QString tape = Chemin(QStringLiteral("partie"));
+        const QString voulu = tape + QStringLiteral(".vtl");
+        const QByteArray notes = "mes notes\n";
+        if (tapeExiste)
+            QVERIFY(Ecrire(tape, notes));
+        if (partieExiste)
+            QVERIFY(Ecrire(voulu, QByteArray(1822, '\0')));
+        TFormMain& f = Nouvelle();
+        Jouer(f, 4);
+        if (dialogueReel) {
+            DefinirInteractions(nullptr);
+            QTimer::singleShot(0, [tape] {
+                auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+                auto* champ = d ? d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")) : nullptr;
+                if (!champ) {
+                    if (d)
+                        d->reject();
+                    return;
+                }
+                champ->setText(tape);
+                QTest::keyClick(champ, Qt::Key_Return);
+            });
+        } else {
+            faux->fichiers.push_back(tape);
+        }
+        (sous ? Essai(f).MenuItemPartieEnregistrerSous() : Essai(f).MenuItemPartieEnregistrer())->trigger();
+        DefinirInteractions(faux.get());
+        QVERIFY(faux->messages.isEmpty());
+        QCOMPARE(Essai(f).NomFichier(), voulu);
+        QCOMPARE(f.windowTitle(), Legende(voulu));
+        QCOMPARE(Lire(voulu), JoueALaMain({4}).VersOctets());
+        if (tapeExiste)
+            QCOMPARE(Lire(tape), notes);
+        QCOMPARE(QDir(dossier->path()).entryList(QDir::Files | QDir::Hidden).size(), tapeExiste ? 2 : 1);
     }
 
     void enregistrerSous()

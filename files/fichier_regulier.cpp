@@ -100,6 +100,14 @@ bool SuivreLiens(QByteArray& chemin, struct stat& etat, bool& existe)
     return false; // a loop
 }
 
+// A file the caller may not write is not replaced, as writing it in place
+// would fail.  Root may write anything: a file with no write bit at all is
+// read-only for root too.
+bool LectureSeule(int dossier, const QByteArray& base, const struct stat& etat)
+{
+    return (etat.st_mode & 0222) == 0 || ::faccessat(dossier, base.constData(), W_OK, AT_EACCESS) != 0;
+}
+
 } // namespace
 
 TContenuLu LireFichierRegulier(const QString& chemin, qint64 maximum)
@@ -170,7 +178,7 @@ bool RemplacerFichierRegulier(const QString& chemin, const QByteArray& contenu, 
     const qsizetype barre = cible.lastIndexOf('/');
     const QByteArray base = cible.mid(barre + 1);
     TDescripteur dossier(::open(Dossier(cible).constData(), OuvertureDossier | O_DIRECTORY | O_CLOEXEC));
-    if (dossier.Fd < 0)
+    if (dossier.Fd < 0 || (existe && LectureSeule(dossier.Fd, base, etat)))
         return false;
 
     QByteArray temporaire;
@@ -230,7 +238,7 @@ TContenuLu LireFichierRegulier(const QString& chemin, qint64 maximum)
 bool RemplacerFichierRegulier(const QString& chemin, const QByteArray& contenu, TOptionsEcriture options)
 {
     const QFileInfo info(chemin);
-    if (chemin.isEmpty() || (info.exists() && !info.isFile()))
+    if (chemin.isEmpty() || (info.exists() && (!info.isFile() || !info.isWritable())))
         return false;
     QSaveFile f(chemin);
     if (!f.open(QIODevice::WriteOnly))

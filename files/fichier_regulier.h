@@ -38,5 +38,6 @@ struct TOptionsEcriture
 // over it, so the old one stays on any failure.  Through links, the target
 // is replaced and the links stay; an existing target keeps its mode and
 // owner.  False, and nothing changed, when the target exists and is not a
-// regular file.
+// regular file, or is one the caller may not write (for root: one with no
+// write bit).
 bool RemplacerFichierRegulier(const QString& chemin, const QByteArray& contenu, TOptionsEcriture options = {});

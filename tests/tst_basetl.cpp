@@ -117,6 +117,12 @@ qint64 OctetsLus()
     return -1;
 }
 
+mode_t Mode(const QString& chemin)
+{
+    struct stat etat;
+    return ::stat(QFile::encodeName(chemin).constData(), &etat) == 0 ? etat.st_mode & 07777 : mode_t(-1);
+}
+
 } // namespace
 
 class TstBasetl : public QObject
@@ -625,6 +631,32 @@ private slots:
         struct stat etat;
         QCOMPARE(::stat(nom.constData(), &etat), 0);
         QCOMPARE(QString::number(etat.st_mode & 07777, 8), QString::number(mode, 8));
+    }
+
+    // A saved game the player made read-only is left as it is, even for root.
+    void lectureSeule_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<bool>("parUnLien");
+        QTest::newRow("0444") << 0444 << false;
+        QTest::newRow("0400") << 0400 << false;
+        QTest::newRow("0555") << 0555 << false;
+        QTest::newRow("0444, through a link") << 0444 << true;
+    }
+    void lectureSeule()
+    {
+        QFETCH(int, mode);
+        QFETCH(bool, parUnLien);
+        const QString cible = Chemin("p.vtl");
+        QVERIFY(PartieJouee("4455").Sauvegarder(cible));
+        QCOMPARE(::chmod(QFile::encodeName(cible).constData(), mode_t(mode)), 0);
+        const QString chemin = parUnLien ? Chemin("lien.vtl") : cible;
+        if (parUnLien)
+            QVERIFY(QFile::link(QStringLiteral("p.vtl"), chemin));
+        const auto avant = Contenu(dossier->path());
+        QVERIFY(!PartieJouee("1213141").Sauvegarder(chemin));
+        QCOMPARE(Contenu(dossier->path()), avant);
+        QCOMPARE(Mode(cible), mode_t(mode));
     }
 
     // The longest name a file may have is saved, new or over a game.

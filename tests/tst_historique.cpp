@@ -637,6 +637,39 @@ private slots:
                  parUnLien ? 2 : 1);
     }
 
+    // A saved game the player made read-only is not replaced: the box, the
+    // file as it was, nothing beside it, the name kept.
+    void enregistrerSurUnePartieEnLectureSeule_data()
+    {
+        QTest::addColumn<bool>("sous");
+        QTest::newRow("Save") << false;
+        QTest::newRow("Save As") << true;
+    }
+    void enregistrerSurUnePartieEnLectureSeule()
+    {
+        QFETCH(bool, sous);
+        const QString chemin = Chemin(QStringLiteral("gardee.vtl"));
+        TFormMain& f = Nouvelle();
+        Jouer(f, 2);
+        faux->fichiers.push_back(chemin);
+        Essai(f).MenuItemPartieEnregistrer()->trigger();
+        const QByteArray nom = QFile::encodeName(chemin);
+        QCOMPARE(::chmod(nom.constData(), 0444), 0);
+        Jouer(f, 3);
+        if (sous)
+            faux->fichiers.push_back(chemin);
+        (sous ? Essai(f).MenuItemPartieEnregistrerSous() : Essai(f).MenuItemPartieEnregistrer())->trigger();
+        QCOMPARE(faux->messages.size(), 1);
+        VerifierErreur(0, QStringLiteral("Erreur à l'enregistrement"), QStringLiteral("Impossible d'enregistrer la partie !"));
+        QCOMPARE(Lire(chemin), JoueALaMain({2}).VersOctets());
+        struct stat etat;
+        QCOMPARE(::stat(nom.constData(), &etat), 0);
+        QCOMPARE(etat.st_mode & 07777, mode_t(0444));
+        QCOMPARE(EntreesOctets(QFile::encodeName(dossier->path())), QByteArrayList{"gardee.vtl"});
+        QCOMPARE(Essai(f).NomFichier(), chemin);
+        QCOMPARE(Partie->VersOctets(), JoueALaMain({2, 3}).VersOctets());
+    }
+
     // A name typed without extension saves to it with ".vtl", replaced
     // without a question; a file of the name as typed is left alone.  Qt's
     // own dialog too, as the player types the name.

@@ -29,6 +29,8 @@
 #include <csignal>
 #include <cstdio>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -282,6 +284,42 @@ private slots:
             QVERIFY(fichier.Ecrire(nouvelles));
         }
         QCOMPARE(fichier.Lire(), nouvelles);
+    }
+
+    // Another user's game in a folder open to all: a save as that user does
+    // not replace it, as writing it would fail, unless it is open to all too.
+    void partieDUnAutre_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<bool>("remplacee");
+        QTest::newRow("0644") << 0644 << false;
+        QTest::newRow("0666") << 0666 << true;
+    }
+
+    void partieDUnAutre()
+    {
+        QFETCH(int, mode);
+        QFETCH(bool, remplacee);
+        if (::geteuid() != 0)
+            QSKIP("saving as another user needs root");
+        const QString setpriv = QStandardPaths::findExecutable(QStringLiteral("setpriv"));
+        if (setpriv.isEmpty())
+            QSKIP("setpriv is missing");
+        const QString chemin = Chemin(NomPartie);
+        QVERIFY(PartieA().Sauvegarder(chemin));
+        QCOMPARE(::chmod(QFile::encodeName(chemin).constData(), mode_t(mode)), 0);
+        QCOMPARE(::chmod(QFile::encodeName(dossier->path()).constData(), 0777), 0);
+
+        QProcess aide;
+        aide.setProcessChannelMode(QProcess::ForwardedChannels);
+        aide.start(setpriv, {QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
+                             QStringLiteral("--clear-groups"), QCoreApplication::applicationFilePath(),
+                             QString::fromLatin1(ArgumentUneFois), chemin});
+        QVERIFY2(aide.waitForFinished(60000), qPrintable(aide.errorString()));
+        QCOMPARE(aide.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(aide.exitCode(), remplacee ? 0 : 1);
+        QCOMPARE(Lire(chemin), (remplacee ? PartieB() : PartieA()).VersOctets());
+        QCOMPARE(Entrees(dossier->path()), QStringList{NomPartie});
     }
 
     // A file within the limits loads as read, even when its grids follow no

@@ -701,19 +701,24 @@ private slots:
             QVERIFY(Ecrire(voulu, QByteArray(1822, '\0')));
         TFormMain& f = Nouvelle();
         Jouer(f, 4);
+        // The name typed into Qt's dialog once it shows, and Return.
+        QTimer joueur;
+        QObject::connect(&joueur, &QTimer::timeout, [&joueur, tape] {
+            auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (!d)
+                return;
+            joueur.stop();
+            auto* champ = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            if (!champ) {
+                d->reject();
+                return;
+            }
+            champ->setText(tape);
+            QTest::keyClick(champ, Qt::Key_Return);
+        });
         if (dialogueReel) {
             DefinirInteractions(nullptr);
-            QTimer::singleShot(0, [tape] {
-                auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-                auto* champ = d ? d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")) : nullptr;
-                if (!champ) {
-                    if (d)
-                        d->reject();
-                    return;
-                }
-                champ->setText(tape);
-                QTest::keyClick(champ, Qt::Key_Return);
-            });
+            joueur.start(10);
         } else {
             faux->fichiers.push_back(tape);
         }

@@ -34,7 +34,7 @@ QStringList Evenements;
 QStringList Focalisations;
 // The objects whose name change it was told of, to ask them afterwards.
 QList<QAccessible::Id> Renommes;
-// What it was given to say at once (a notification shown).
+// What it was given to say at once: the label of a notification shown.
 QStringList Annonces;
 // The cells whose description it was told changed.
 QStringList CellulesDecrites;
@@ -54,7 +54,7 @@ void Noter(QAccessibleEvent* e)
     if (e->type() == QAccessible::NameChanged)
         Renommes << QAccessible::uniqueId(iface);
     if (e->type() == QAccessible::ObjectShow && iface->role() == QAccessible::Notification)
-        Annonces << iface->text(QAccessible::Name);
+        Annonces << iface->child(0)->text(QAccessible::Name);
     if (e->type() == QAccessible::DescriptionChanged && iface->tableCellInterface()) {
         CellulesDecrites << cible;
         return;

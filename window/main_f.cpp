@@ -16,13 +16,15 @@
 
 #include <QCloseEvent>
 #include <QContextMenuEvent>
-#include <QCoreApplication>
+#include <QApplication>
 #include <QDialog>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QProxyStyle>
 #include <QScreen>
 #include <QStatusBar>
 #include <QTimer>
@@ -39,6 +41,24 @@ void DefinirTag(QObject* objet, int valeur)
 {
     objet->setProperty("Tag", valeur);
 }
+
+// The window's style, except that the menu bar never keeps the keys for
+// itself: Alt alone, or a menu closed by Escape, would leave them there
+// with no lit title under the default style, and the digits dead.
+// Alt+letter and clicks open the menus as before.
+class TStyleBarre : public QProxyStyle
+{
+public:
+    using QProxyStyle::QProxyStyle;
+
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* retour) const override
+    {
+        if (hint == SH_MenuBar_AltKeyNavigation)
+            return 0;
+        return QProxyStyle::styleHint(hint, option, widget, retour);
+    }
+};
 
 } // namespace
 
@@ -65,6 +85,9 @@ TFormMain::TFormMain(const QStringList& arguments, QWidget* parent)
     SurfacePlateau = ui->SurfacePlateau;
     SurfacePlateau->DefinirFenetre(this);
     SurfacePlateau->setFocus();
+    auto* styleBarre = new TStyleBarre(QApplication::style()->name());
+    styleBarre->setParent(this);
+    menuBar()->setStyle(styleBarre);
 
     setFont(PoliceFenetre());
     ImagePlateau = QImage(1, 1, QImage::Format_RGB32);

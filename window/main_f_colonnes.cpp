@@ -6,7 +6,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
-#include <QMenuBar>
 
 bool TFormMain::ChuteEnCours() const
 {
@@ -73,13 +72,12 @@ void TFormMain::MenuItemColonneClick(QObject* sender)
         MenuItemDefaire->setEnabled(true);
 }
 
-// An open menu, box or dialog keeps the keys, and so does the menu bar after
-// Alt alone: a digit that a menu of the bar lets through goes on to the bar,
-// then to the window, and must play nothing behind it.  The right-click menu
-// plays its digits itself (eventFilter) before they get here.
+// An open menu, box or dialog keeps the keys: a digit that a menu of the bar
+// lets through goes on to the window and must play nothing behind it.  The
+// right-click menu plays its digits itself (eventFilter) before they get here.
 bool TFormMain::ClavierALaFenetre() const
 {
-    return !QApplication::activePopupWidget() && !QApplication::activeModalWidget() && !menuBar()->hasFocus();
+    return !QApplication::activePopupWidget() && !QApplication::activeModalWidget();
 }
 
 // The digit keys 1 to 7, by their place on the keyboard.

@@ -11,6 +11,8 @@
 #include "window/main_f.h"
 
 #include <QAction>
+#include <QCursor>
+#include <QFile>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
@@ -615,6 +617,65 @@ private slots:
         for (int r = 1; r <= 6; ++r)
             QCOMPARE(Partie->Cellule(1, 4, r), 0);
         QVERIFY(Essai(f).MenuItemPartieEnregistrer()->isEnabled()); // enabled by the earlier move
+    }
+
+    // After a win, New and Open tell of the new game at once, wherever the
+    // pointer stands and before it moves: no win is left over.
+    void apresUneVictoire_data()
+    {
+        QTest::addColumn<QList<int>>("ouverte"); // the saved game's moves; empty: New
+        QTest::addColumn<bool>("lisible");
+        QTest::addColumn<bool>("surColonne3"); // else away from the window
+        QTest::addColumn<QString>("texte");
+        const QList<int> nouvelle;
+        const QList<int> deuxCoups = {1, 2};
+        const QList<int> gagnee = {1, 2, 1, 2, 1, 2, 1};
+        const QString indice = QStringLiteral("Tapez 3 ou cliquez pour lâcher un pion dans la colonne 3.");
+        QTest::newRow("New, pointer away") << nouvelle << true << false << QString();
+        QTest::newRow("New, pointer on column 3") << nouvelle << true << true << indice;
+        QTest::newRow("Open, pointer away") << deuxCoups << true << false << QString();
+        QTest::newRow("Open, pointer on column 3") << deuxCoups << true << true << indice;
+        // No column of a won game plays: nothing to hint at, and its win is not the last one's.
+        QTest::newRow("Open a won game, pointer on column 3") << gagnee << true << true << QString();
+        QTest::newRow("Open fails, pointer on column 3") << deuxCoups << false << true << QString();
+    }
+
+    void apresUneVictoire()
+    {
+        QFETCH(QList<int>, ouverte);
+        QFETCH(bool, lisible);
+        QFETCH(bool, surColonne3);
+        QFETCH(QString, texte);
+        TFormMain& f = Ouvrir();
+        Essai(f).MenuItemPartieNouvelleClick();
+        const QPoint colonne3(Essai(f).GauchePlateau() + 2 * Essai(f).TailleCase() + 5, Essai(f).HautPlateau() + 50);
+        QCursor::setPos(surColonne3 ? Essai(f).Surface()->mapToGlobal(colonne3)
+                                    : f.frameGeometry().topLeft() - QPoint(5, 5));
+        Essai(f).FormMouseMove(colonne3.x(), colonne3.y());
+        for (int coup : {1, 2, 1, 2, 1, 2, 1})
+            Jouer(f, coup);
+        QVERIFY(Essai(f).TexteStatut().startsWith(QStringLiteral("C'est gagné !")));
+
+        if (ouverte.isEmpty()) {
+            Essai(f).MenuItemPartieNouvelleClick();
+        } else {
+            const QString chemin = donnees.filePath(QStringLiteral("apres_victoire.vtl"));
+            TTetralune t;
+            for (int c : ouverte)
+                PoserPion(t, c);
+            QVERIFY(t.Sauvegarder(chemin));
+            if (!lisible) {
+                QFile fichier(chemin);
+                QVERIFY(fichier.open(QIODevice::WriteOnly | QIODevice::Truncate));
+                fichier.write("pas une partie");
+            }
+            faux->fichiers.push_back(chemin);
+            Essai(f).MenuItemPartieOuvrirClick(Essai(f).MenuItemPartieOuvrir());
+            QCOMPARE(Partie != nullptr, lisible);
+        }
+        QCOMPARE(Essai(f).TexteStatut(), texte);
+        QCOMPARE(Essai(f).Curseur(), texte.isEmpty() ? Qt::ForbiddenCursor : Qt::ArrowCursor);
+        QCOMPARE(Essai(f).ColonneSurvolee(), texte.isEmpty() ? 0 : 3);
     }
 
     void quaranteDeuxiemeSansLigne()

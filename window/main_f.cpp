@@ -401,6 +401,7 @@ void TFormMain::MenuItemPartieNouvelleClick()
         Interactions().Message(this, TInteractions::Icone::Erreur, QStringLiteral("Problème de mémoire"),
                                QStringLiteral("Impossible de commencer une nouvelle partie (mémoire insuffisante ?)"));
     }
+    ActualiserSurvol();
 }
 
 void TFormMain::MenuItemPartieQuitterClick()

@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCursor>
 #include <QKeyEvent>
 
 bool TFormMain::ChuteEnCours() const
@@ -28,6 +29,21 @@ void TFormMain::AbandonnerColonneSurvolee()
     if (!Partie || Partie->Gagnant == 0)
         DefinirTexteStatut(QString());
     DefinirCurseur(Qt::ForbiddenCursor);
+}
+
+// After New and Open the status bar and the cursor tell of the new game at
+// once, as the pointer's next movement would where it stands now: never a
+// win, or a hint, left over from the game before.
+void TFormMain::ActualiserSurvol()
+{
+    ColonneSurvolee = 0;
+    DefinirTexteStatut(QString());
+    DefinirCurseur(Qt::ForbiddenCursor);
+    const QPoint pointeur = QCursor::pos();
+    if (Surface()->isVisible() && QApplication::widgetAt(pointeur) == Surface()) {
+        const QPoint p = Surface()->mapFromGlobal(pointeur);
+        FormMouseMove(p.x(), p.y());
+    }
 }
 
 void TFormMain::FormMouseMove(int x, int y)

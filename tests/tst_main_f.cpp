@@ -122,7 +122,12 @@ private slots:
         IsolerBureau(donnees);
     }
 
-    void init() { faux = std::make_unique<TFauxInteractions>(); }
+    void init()
+    {
+        faux = std::make_unique<TFauxInteractions>();
+        // Away from the window: New and Open read where the pointer stands.
+        QCursor::setPos(0, 0);
+    }
 
     void cleanup()
     {
@@ -627,17 +632,19 @@ private slots:
         QTest::addColumn<bool>("lisible");
         QTest::addColumn<bool>("surColonne3"); // else away from the window
         QTest::addColumn<QString>("texte");
+        QTest::addColumn<int>("survolee");
         const QList<int> nouvelle;
         const QList<int> deuxCoups = {1, 2};
         const QList<int> gagnee = {1, 2, 1, 2, 1, 2, 1};
         const QString indice = QStringLiteral("Tapez 3 ou cliquez pour lâcher un pion dans la colonne 3.");
-        QTest::newRow("New, pointer away") << nouvelle << true << false << QString();
-        QTest::newRow("New, pointer on column 3") << nouvelle << true << true << indice;
-        QTest::newRow("Open, pointer away") << deuxCoups << true << false << QString();
-        QTest::newRow("Open, pointer on column 3") << deuxCoups << true << true << indice;
-        // No column of a won game plays: nothing to hint at, and its win is not the last one's.
-        QTest::newRow("Open a won game, pointer on column 3") << gagnee << true << true << QString();
-        QTest::newRow("Open fails, pointer on column 3") << deuxCoups << false << true << QString();
+        const QString victoire = QStringLiteral("C'est gagné ! Choisir Partie | Nouvelle (Ctrl+N) pour rejouer.");
+        QTest::newRow("New, pointer away") << nouvelle << true << false << QString() << 0;
+        QTest::newRow("New, pointer on column 3") << nouvelle << true << true << indice << 3;
+        QTest::newRow("Open, pointer away") << deuxCoups << true << false << QString() << 0;
+        QTest::newRow("Open, pointer on column 3") << deuxCoups << true << true << indice << 3;
+        QTest::newRow("Open fails, pointer on column 3") << deuxCoups << false << true << QString() << 0;
+        // A won game opened keeps the status bar's text; no column of it plays.
+        QTest::newRow("Open a won game, pointer on column 3") << gagnee << true << true << victoire << 0;
     }
 
     void apresUneVictoire()
@@ -646,6 +653,7 @@ private slots:
         QFETCH(bool, lisible);
         QFETCH(bool, surColonne3);
         QFETCH(QString, texte);
+        QFETCH(int, survolee);
         TFormMain& f = Ouvrir();
         Essai(f).MenuItemPartieNouvelleClick();
         const QPoint colonne3(Essai(f).GauchePlateau() + 2 * Essai(f).TailleCase() + 5, Essai(f).HautPlateau() + 50);
@@ -674,8 +682,8 @@ private slots:
             QCOMPARE(Partie != nullptr, lisible);
         }
         QCOMPARE(Essai(f).TexteStatut(), texte);
-        QCOMPARE(Essai(f).Curseur(), texte.isEmpty() ? Qt::ForbiddenCursor : Qt::ArrowCursor);
-        QCOMPARE(Essai(f).ColonneSurvolee(), texte.isEmpty() ? 0 : 3);
+        QCOMPARE(Essai(f).Curseur(), survolee ? Qt::ArrowCursor : Qt::ForbiddenCursor);
+        QCOMPARE(Essai(f).ColonneSurvolee(), survolee);
     }
 
     void quaranteDeuxiemeSansLigne()

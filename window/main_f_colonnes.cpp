@@ -32,13 +32,11 @@ void TFormMain::AbandonnerColonneSurvolee()
 }
 
 // After New and Open the status bar and the cursor tell of the new game at
-// once, as the pointer's next movement would where it stands now: never a
-// win, or a hint, left over from the game before.
+// once, as the pointer's next movement would where it stands now: no win
+// of the game before stays over one that is not won.
 void TFormMain::ActualiserSurvol()
 {
-    ColonneSurvolee = 0;
-    DefinirTexteStatut(QString());
-    DefinirCurseur(Qt::ForbiddenCursor);
+    AbandonnerColonneSurvolee();
     const QPoint pointeur = QCursor::pos();
     if (Surface()->isVisible() && QApplication::widgetAt(pointeur) == Surface()) {
         const QPoint p = Surface()->mapFromGlobal(pointeur);

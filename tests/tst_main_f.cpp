@@ -296,12 +296,24 @@ private slots:
             QVERIFY(PixelsTeintes(Essai(f).Image(), BandeNumero(f, n), Joueur1) > 0);
             QCOMPARE(PixelsTeintes(Essai(f).Image(), BandeNumero(f, n), Joueur2), 0);
         }
+        // The numbers redrawn as a disc lands show nothing of the last ones:
+        // the same pixels as a whole repaint.
+        QRect numeros;
+        for (int n = 1; n <= 7; ++n)
+            numeros |= BandeNumero(f, n);
+        const auto commeRepeints = [&] {
+            const QImage posees = Essai(f).Image().copy(numeros);
+            Essai(f).DessinerPlateau();
+            return posees == Essai(f).Image().copy(numeros);
+        };
         Jouer(f, 1);
         QCOMPARE(Essai(f).Image().pixelColor(66, 340), Joueur1); // disc of move 1 in cell (1, 1)
         QVERIFY(PixelsTeintes(Essai(f).Image(), BandeNumero(f, 4), Joueur2) > 0);
         QCOMPARE(PixelsTeintes(Essai(f).Image(), BandeNumero(f, 4), Joueur1), 0);
+        QVERIFY(commeRepeints());
         Jouer(f, 1);
         QCOMPARE(Essai(f).Image().pixelColor(66, 297), Joueur2); // cell (1, 2)
+        QVERIFY(commeRepeints());
         // A resize repaints at the new size with the discs of the shown move.
         DonnerTailleClient(f, QSize(900, 400));
         QCOMPARE(Essai(f).TailleCase(), 44);
@@ -309,6 +321,37 @@ private slots:
         QCOMPARE(Essai(f).Image().pixelColor(x, Essai(f).HautPlateau() + 5 * 44 + 22), Joueur1);
         QCOMPARE(Essai(f).Image().pixelColor(x, Essai(f).HautPlateau() + 4 * 44 + 22), Joueur2);
         QCOMPARE(Essai(f).Image().pixelColor(x, Essai(f).HautPlateau() + 3 * 44 + 22), Fond);
+    }
+
+    // Each look of a cell is drawn for its colours: after a change of any
+    // one, cells show it, the disc's one-pixel outline in the background too.
+    void couleurChangee_data()
+    {
+        QTest::addColumn<int>("quelle"); // -1: the background, else the index in TabCouleurs
+        QTest::addColumn<QPoint>("pixel");
+        QTest::newRow("background, disc's outline") << -1 << QPoint(50, 340);
+        QTest::newRow("background, hole") << -1 << QPoint(66, 125);
+        QTest::newRow("board, around a disc") << 0 << QPoint(47, 321);
+        QTest::newRow("player 1, disc") << 1 << QPoint(66, 340);
+    }
+
+    void couleurChangee()
+    {
+        QFETCH(int, quelle);
+        QFETCH(QPoint, pixel);
+        TFormMain& f = Ouvrir();
+        Essai(f).MenuItemPartieNouvelleClick();
+        Jouer(f, 1); // player 1's disc in cell (1, 1): circle (50, 324)-(83, 357)
+        const QColor avant = quelle < 0 ? Fond : VersQColor(TabCouleurs[quelle]);
+        QVERIFY(Proche(Essai(f).Image().pixelColor(pixel), avant));
+        const quint32 nouvelle = 0x80FFFF;
+        if (quelle < 0)
+            Essai(f).SetColor(nouvelle);
+        else
+            TabCouleurs[quelle] = nouvelle;
+        Essai(f).DessinerPlateau();
+        QVERIFY2(Proche(Essai(f).Image().pixelColor(pixel), VersQColor(nouvelle)),
+                 qPrintable(Essai(f).Image().pixelColor(pixel).name()));
     }
 
     void survol_data()

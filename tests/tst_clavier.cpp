@@ -296,12 +296,13 @@ private slots:
         QTest::newRow("Alt+E, Esc") << "Alt+E, Esc" << 0;
         QTest::newRow("click Partie, Esc") << "clic Partie, Esc" << 0;
         QTest::newRow("click Edition, Esc") << "clic Edition, Esc" << 0;
-        QTest::newRow("Alt+P, Alt") << "Alt+P, Alt" << 0;
         QTest::newRow("Alt, Alt+E, Esc") << "Alt, Alt+E, Esc" << 0;
         QTest::newRow("click Partie, click Partie") << "clic Partie, clic Partie" << 0;
         // Défaire is the first entry of its menu.
         QTest::newRow("4, Alt+E, Esc, Alt+E, Return") << "4, Alt+E, Esc, Alt+E, Return" << 0;
         QTest::newRow("4, Alt+E, Return, 5") << "4, Alt+E, Return, 5" << 1;
+        // The Alt of Alt+E coming late, once the menu is open, leaves it open.
+        QTest::newRow("4, Alt+E, Alt, Return") << "4, Alt+E, Alt, Return" << 0;
     }
 
     void clavierRenduAuPlateau()

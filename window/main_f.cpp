@@ -42,10 +42,12 @@ void DefinirTag(QObject* objet, int valeur)
     objet->setProperty("Tag", valeur);
 }
 
-// The window's style, except that the menu bar never keeps the keys for
-// itself: Alt alone, or a menu closed by Escape, would leave them there
-// with no lit title under the default style, and the digits dead.
-// Alt+letter and clicks open the menus as before.
+// The window's style, except that Alt alone means nothing to the menu bar
+// and its menus.  The bar never keeps the keys for itself: Alt alone, or a
+// menu closed by Escape, would leave them there with no lit title under the
+// default style, and the digits dead.  An open menu stays open when the Alt
+// of the Alt+letter that opened it reaches it late, as Qt's bridge to
+// screen readers may deliver it.  Alt+letter and clicks open the menus.
 class TStyleBarre : public QProxyStyle
 {
 public:
@@ -87,7 +89,8 @@ TFormMain::TFormMain(const QStringList& arguments, QWidget* parent)
     SurfacePlateau->setFocus();
     auto* styleBarre = new TStyleBarre(QApplication::style()->name());
     styleBarre->setParent(this);
-    menuBar()->setStyle(styleBarre);
+    for (QWidget* barre : std::initializer_list<QWidget*>{menuBar(), ui->MenuItemPartie, ui->MenuItemEdition})
+        barre->setStyle(styleBarre);
 
     setFont(PoliceFenetre());
     ImagePlateau = QImage(1, 1, QImage::Format_RGB32);

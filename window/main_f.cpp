@@ -14,9 +14,9 @@
 #include "window/surface_plateau.h"
 #include "window/touche_colonne.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
-#include <QApplication>
 #include <QDialog>
 #include <QFileInfo>
 #include <QKeyEvent>

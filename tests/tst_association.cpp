@@ -2,6 +2,7 @@
 #include "desktop/association_bureau.h"
 #include "desktop/association_registre.h"
 #include "files/chemin_brut.h"
+#include "files/dossiers_utilisateur.h"
 #include "support/fichiers.h"
 #include "pion_a_la_main.h"
 #include "fichiers_non_reguliers.h"

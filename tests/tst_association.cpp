@@ -991,11 +991,13 @@ private slots:
         QCOMPARE(::system(("rm -rf '" + jeu + "'").constData()), 0); // Qt could not remove it
     }
 
-    // Where the link cannot be read, the name the program was started by
-    // counts only when it leads to the very same file.
+    // Where the link cannot be read, or no longer leads to the program's
+    // file (replaced or removed since it started: the link then names the
+    // old path followed by " (deleted)"), the name the program was started
+    // by counts only when it leads to the very same file.
     void cheminProgrammeDepuis_data()
     {
-        QTest::addColumn<QString>("lien");     // below the test's folder
+        QTest::addColumn<QString>("lien");     // below the test's folder; empty: VTL open, then replaced
         QTest::addColumn<QByteArray>("lance"); // relative to the test's folder, or absolute
         QTest::addColumn<QString>("attendu");  // below the test's folder; empty: none
         QTest::newRow("lien lisible") << QStringLiteral("lien") << QByteArray("./autre") << QStringLiteral("VTL");
@@ -1004,6 +1006,8 @@ private slots:
         QTest::newRow("nom relatif, autre fichier") << QStringLiteral("VTL") << QByteArray("autre") << QString();
         QTest::newRow("nom d'un descripteur") << QStringLiteral("VTL") << QByteArray("/proc/self/fd/0") << QString();
         QTest::newRow("aucun nom") << QStringLiteral("VTL") << QByteArray() << QString();
+        QTest::newRow("remplacé") << QString() << QByteArray("./VTL") << QString();
+        QTest::newRow("remplacé, lancé par un autre nom") << QString() << QByteArray("copie") << QStringLiteral("copie");
     }
     void cheminProgrammeDepuis()
     {
@@ -1014,11 +1018,65 @@ private slots:
         QVERIFY(Ecrire(Chemin(QStringLiteral("autre")), "autre"));
         QVERIFY(QDir().mkpath(Chemin(QStringLiteral("bin"))));
         QVERIFY(QFile::link(Chemin(QStringLiteral("VTL")), Chemin(QStringLiteral("lien"))));
+        QByteArray nomLien = QFile::encodeName(Chemin(lien));
+        int ouvert = -1;
+        if (lien.isEmpty()) {
+            // The running program's file as the system holds it: open, its
+            // name then given to a new version.
+            QCOMPARE(::link(QFile::encodeName(Chemin(QStringLiteral("VTL"))).constData(),
+                            QFile::encodeName(Chemin(QStringLiteral("copie"))).constData()), 0);
+            ouvert = ::open(QFile::encodeName(Chemin(QStringLiteral("VTL"))).constData(), O_RDONLY | O_CLOEXEC);
+            QVERIFY(ouvert >= 0);
+            QVERIFY(Ecrire(Chemin(QStringLiteral("nouveau")), "nouvelle version"));
+            QCOMPARE(::rename(QFile::encodeName(Chemin(QStringLiteral("nouveau"))).constData(),
+                              QFile::encodeName(Chemin(QStringLiteral("VTL"))).constData()), 0);
+            nomLien = "/proc/self/fd/" + QByteArray::number(ouvert);
+        }
         const QString courant = QDir::currentPath();
         QVERIFY(QDir::setCurrent(Dossier->path()));
-        const QByteArray chemin = CheminProgrammeDepuis(QFile::encodeName(Chemin(lien)), lance);
+        const QByteArray chemin = CheminProgrammeDepuis(nomLien, lance);
         QDir::setCurrent(courant);
+        if (ouvert >= 0)
+            ::close(ouvert);
         QCOMPARE(chemin, attendu.isEmpty() ? QByteArray() : QFile::encodeName(Chemin(attendu)));
+    }
+
+    // The program replaced by a new version while it starts: the entry
+    // names neither the old file by what the system calls it ("… (deleted)")
+    // nor the new one in its place, which is not the running program; the
+    // registration fails (the box).  A copy of this test program plays the
+    // program, held until its file is replaced.
+    void programmeRemplaceAuDemarrage()
+    {
+        const QString echange = qEnvironmentVariable("VTL_ESSAI_REMPLACE");
+        if (!echange.isEmpty()) {
+            QVERIFY(Ecrire(echange + QStringLiteral("/pret"), "1"));
+            QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(echange + QStringLiteral("/remplace")), 60000);
+            const QString chemin = CheminProgramme();
+            const bool ok = AssocierTypeFichier(chemin);
+            QVERIFY(Ecrire(echange + QStringLiteral("/resultat"),
+                           (ok ? "inscrit\n" : "refus\n") + chemin.toUtf8() + '\n' + Lire(Entree())));
+            return;
+        }
+        const QString jeu = Chemin(QStringLiteral("jeu/VTL"));
+        QVERIFY(QDir().mkpath(Chemin(QStringLiteral("jeu"))));
+        QVERIFY(QDir().mkpath(Chemin(QStringLiteral("echange"))));
+        QVERIFY(QFile::copy(QCoreApplication::applicationFilePath(), jeu));
+        QProcess copie;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("VTL_ESSAI_REMPLACE"), Chemin(QStringLiteral("echange")));
+        copie.setProcessEnvironment(env);
+        copie.start(jeu, {QStringLiteral("programmeRemplaceAuDemarrage")});
+        QVERIFY(copie.waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(Chemin(QStringLiteral("echange/pret"))), 60000);
+        QVERIFY(Ecrire(Chemin(QStringLiteral("jeu/VTL.nouveau")), "#!/bin/sh\n"));
+        QVERIFY(QFile::setPermissions(Chemin(QStringLiteral("jeu/VTL.nouveau")), QFile::ReadOwner | QFile::ExeOwner));
+        QCOMPARE(::rename(QFile::encodeName(Chemin(QStringLiteral("jeu/VTL.nouveau"))).constData(),
+                          QFile::encodeName(jeu).constData()), 0);
+        QVERIFY(Ecrire(Chemin(QStringLiteral("echange/remplace")), "1"));
+        QVERIFY(copie.waitForFinished(60000));
+        QVERIFY2(copie.exitCode() == 0, copie.readAllStandardOutput().constData());
+        QCOMPARE(Lire(Chemin(QStringLiteral("echange/resultat"))), QByteArray("refus\n\n"));
     }
 
     // The program itself run from a folder whose path is longer than the

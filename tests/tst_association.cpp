@@ -915,6 +915,39 @@ private slots:
         QCOMPARE(::system(("rm -rf '" + donnees + "'").constData()), 0); // Qt could not remove it
     }
 
+    // A home whose name is not UTF-8, as the player's account gives it: the
+    // desktop's real tools refresh its caches, so that a double-click finds
+    // the game.
+    void maisonPasUtf8Rafraichie()
+    {
+        const QStringList cheminOrigine = QString::fromLocal8Bit(PathOrigine).split(u':');
+        if (QStandardPaths::findExecutable(QStringLiteral("update-mime-database"), cheminOrigine).isEmpty()
+            || QStandardPaths::findExecutable(QStringLiteral("update-desktop-database"), cheminOrigine).isEmpty())
+            QSKIP("update-mime-database or update-desktop-database is not installed (scripts/setup installs them)");
+        const QByteArray maison = QFile::encodeName(Chemin(QString())) + "/maison\xe9\xff";
+        QCOMPARE(::mkdir(maison.constData(), 0700), 0);
+        const QByteArray homeAvant = qgetenv("HOME");
+        const QByteArray pathAvant = qgetenv("PATH");
+        qputenv("HOME", maison);
+        qunsetenv("XDG_DATA_HOME");
+        qunsetenv("XDG_CONFIG_HOME");
+        qputenv("PATH", PathOrigine);
+        const bool ok = AssocierTypeFichier(QStringLiteral("/opt/VTL"));
+        qputenv("HOME", homeAvant);
+        const QString donnees = CheminDepuisOctets(maison + "/.local/share");
+        auto rafraichi = [&] {
+            return Lire(donnees + QStringLiteral("/applications/mimeinfo.cache")).contains(DefautProgramme + ';')
+                && Lire(donnees + QStringLiteral("/mime/globs2")).contains(":application/x-vtl:*.vtl")
+                && QFileInfo::exists(donnees + QStringLiteral("/mime/mime.cache"));
+        };
+        // The tools are looked for when the refresh starts, in the background.
+        const bool fait = ok && !donnees.isEmpty() && QTest::qWaitFor(rafraichi, 30000);
+        qputenv("PATH", pathAvant);
+        QVERIFY(ok);
+        QVERIFY(fait);
+        QCOMPARE(::system(("rm -rf '" + maison + "'").constData()), 0); // Qt could not remove it
+    }
+
     // The program itself run from a folder whose name is not UTF-8: no box,
     // VTL.ini beside it (and never at the root), and the desktop entry's
     // command starts that very program.

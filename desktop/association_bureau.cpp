@@ -380,17 +380,13 @@ TDefaut DefautDansListe(const QString& chemin, const QByteArray& type)
 #endif
     bool dansDefauts = false;
     QByteArray ligne;
-    bool tronquee = false;
     auto juger = [&] {
+        bool vide = true;
         if (EstEntete(ligne))
             dansDefauts = ligne.trimmed() == GroupeDefauts;
-        else if (dansDefauts && !tronquee) {
-            bool vide = true;
-            if (EstCle(ligne, type, &vide) && !vide)
-                return true;
-        }
+        else if (dansDefauts && EstCle(ligne, type, &vide) && !vide)
+            return true;
         ligne.clear();
-        tronquee = false;
         return false;
     };
     QByteArray morceau(64 << 10, Qt::Uninitialized);
@@ -403,10 +399,7 @@ TDefaut DefautDansListe(const QString& chemin, const QByteArray& type)
         total += lus;
         for (qsizetype debut = 0; debut < lus;) {
             const qsizetype fin = qsizetype(std::find(morceau.cbegin() + debut, morceau.cbegin() + lus, '\n') - morceau.cbegin());
-            const qsizetype place = DebutLigne - ligne.size();
-            if (fin - debut > place)
-                tronquee = true; // a value that long names no desktop entry of ours
-            ligne.append(morceau.constData() + debut, qMin(fin - debut, qMax<qsizetype>(place, 0)));
+            ligne.append(morceau.constData() + debut, qMin(fin - debut, DebutLigne - ligne.size()));
             if (fin < lus && juger())
                 return TDefaut::Nomme;
             debut = fin + 1;

@@ -502,6 +502,15 @@ private slots:
             << "config/mimeapps.list" << QByteArray("[Added Associations]\ntext/plain=a.desktop;") << true
             << QByteArray("[Added Associations]\ntext/plain=a.desktop;\n\n[Default Applications]\n") + DefautProgramme
                    + '\n';
+        // Lists past what is read whole: gone through for the default all the same.
+        const QByteArray grand = QByteArray("text/x-essai=a.desktop\n").repeated(5 << 20 >> 4);
+        QTest::newRow("grande liste, défaut au début") << "config/mimeapps.list" << autre + grand << true << autre + grand;
+        const QByteArray defautALaFin = "[Default Applications]\n" + grand + "application/x-vtl=autre.desktop\n";
+        QTest::newRow("grande liste, défaut à la fin") << "config/mimeapps.list" << defautALaFin << true << defautALaFin;
+        QTest::newRow("grande liste du système") << "systeme-config/mimeapps.list" << defautALaFin << false << QByteArray();
+        const QByteArray longueLigne = "[Default Applications]\n#" + QByteArray(1 << 20, 'x')
+                                       + "\napplication/x-vtl=autre.desktop\n";
+        QTest::newRow("longue ligne avant le défaut") << "config/mimeapps.list" << longueLigne << true << longueLigne;
         QTest::newRow("valeur vide") << "config/mimeapps.list"
                                      << QByteArray("[Default Applications]\napplication/x-vtl = \ntext/plain=b.desktop\n")
                                      << true

@@ -871,10 +871,28 @@ bool RetirerEntreesUtilisateur(const QString& cheminProgramme, const QString& do
     RetirerSiVides({donnees + QStringLiteral("/icons/hicolor"), donnees + QStringLiteral("/icons")});
     ok = ok && RetirerDefaut(config);
 
-    if (entreeRetiree)
-        Rafraichir(QStringLiteral("update-desktop-database"), applications);
-    if (paquetRetire)
-        Rafraichir(QStringLiteral("update-mime-database"), mime);
+    // The caches are made again for what remains, or go with their folder
+    // when nothing does.
+    if (entreeRetiree) {
+        if (!QDir(applications).entryList({QStringLiteral("*.desktop")}, QDir::Files | QDir::Hidden).isEmpty()
+            || !QDir(applications).entryList(QDir::Dirs | QDir::NoDotAndDotDot).isEmpty()) {
+            Rafraichir(QStringLiteral("update-desktop-database"), applications);
+        } else {
+            QFile::remove(applications + QStringLiteral("/mimeinfo.cache"));
+            RetirerSiVides({applications});
+        }
+    }
+    if (paquetRetire) {
+        QFile::remove(mime + QStringLiteral("/application/x-vtl.xml"));
+        if (!QDir(mime + QStringLiteral("/packages")).entryList({QStringLiteral("*.xml")}, QDir::Files).isEmpty()) {
+            Rafraichir(QStringLiteral("update-mime-database"), mime);
+        } else {
+            for (const char* cache : {"XMLnamespaces", "aliases", "generic-icons", "globs", "globs2", "icons", "magic",
+                                      "mime.cache", "subclasses", "treemagic", "types", "version"})
+                QFile::remove(mime + u'/' + QLatin1String(cache));
+            RetirerSiVides({mime + QStringLiteral("/application"), mime + QStringLiteral("/packages"), mime});
+        }
+    }
     return ok;
 }
 

@@ -660,8 +660,8 @@ bool EstLeProgramme(const QString& chemin, const QString& cheminProgramme)
 {
 #ifdef Q_OS_UNIX
     struct stat a, b;
-    return !chemin.isEmpty() && ::stat(OctetsDuChemin(chemin).constData(), &a) == 0
-        && ::stat(OctetsDuChemin(cheminProgramme).constData(), &b) == 0 && a.st_dev == b.st_dev
+    return !chemin.isEmpty() && ::stat(NomPourLeSysteme(chemin).constData(), &a) == 0
+        && ::stat(NomPourLeSysteme(cheminProgramme).constData(), &b) == 0 && a.st_dev == b.st_dev
         && a.st_ino == b.st_ino;
 #else
     return !chemin.isEmpty() && QFileInfo(chemin).canonicalFilePath() == QFileInfo(cheminProgramme).canonicalFilePath();

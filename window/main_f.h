@@ -150,6 +150,7 @@ private:
     void DefinirTexteStatut(const QString& texte);
     void DefinirCurseur(Qt::CursorShape curseur);
     void AbandonnerColonneSurvolee();
+    void ActualiserSurvol();
     bool ClavierALaFenetre() const;
     // Where the kept image lies: its part of the client area (in client
     // pixels) and its size in device pixels.

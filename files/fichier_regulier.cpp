@@ -105,7 +105,7 @@ bool SuivreLiens(QByteArray& chemin, struct stat& etat, bool& existe)
 TContenuLu LireFichierRegulier(const QString& chemin, qint64 maximum)
 {
     TContenuLu r;
-    const QByteArray nom = OctetsDuChemin(chemin);
+    const QByteArray nom = NomPourLeSysteme(chemin);
     if (nom.isEmpty())
         return r;
     // Looked at first so that no device is even opened; checked again once
@@ -159,7 +159,7 @@ TContenuLu LireFichierRegulier(const QString& chemin, qint64 maximum)
 
 bool RemplacerFichierRegulier(const QString& chemin, const QByteArray& contenu, TOptionsEcriture options)
 {
-    QByteArray cible = OctetsDuChemin(chemin);
+    QByteArray cible = NomPourLeSysteme(chemin);
     if (cible.isEmpty() || cible.endsWith('/'))
         return false;
     struct stat etat;

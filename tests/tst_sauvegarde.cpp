@@ -35,6 +35,8 @@ namespace {
 const QString NomPartie = QStringLiteral("partie.vtl");
 const char ArgumentBoucle[] = "--sauver-en-boucle";
 const char ArgumentUneFois[] = "--sauver-une-fois";
+const char ArgumentCouleurs[] = "--couleurs-une-fois";
+const TCouleurs CouleursEcrites{0x112233, 0x445566, 0x778899, 0xAABBCC};
 
 QStringList Entrees(const QString& dossier)
 {
@@ -348,18 +350,24 @@ private slots:
     void surLeDisqueAvantLeRenommage_data()
     {
         QTest::addColumn<bool>("existante");
-        QTest::newRow("a saved game replaced") << true;
-        QTest::newRow("a new file") << false;
+        QTest::addColumn<bool>("couleurs"); // VTL.ini's write-back, not a save
+        QTest::newRow("a saved game replaced") << true << false;
+        QTest::newRow("a new file") << false << false;
+        // A new VTL.ini may skip the sync: there is nothing a crash could lose.
+        QTest::newRow("VTL.ini replaced") << true << true;
     }
 
     void surLeDisqueAvantLeRenommage()
     {
         QFETCH(bool, existante);
+        QFETCH(bool, couleurs);
         const QString strace = QStandardPaths::findExecutable(QStringLiteral("strace"));
         if (strace.isEmpty())
             QSKIP("strace is missing (scripts/setup installs it)");
-        const QString chemin = Chemin(NomPartie);
-        if (existante)
+        const QString chemin = Chemin(couleurs ? QStringLiteral("VTL.ini") : NomPartie);
+        if (existante && couleurs)
+            QVERIFY(TFichierCouleurs(chemin).Ecrire(TCouleurs()));
+        else if (existante)
             QVERIFY(PartieA().Sauvegarder(chemin));
         QTemporaryDir traces;
         QVERIFY(traces.isValid());
@@ -369,12 +377,15 @@ private slots:
         aide.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         aide.start(strace, {QStringLiteral("-f"), QStringLiteral("-qq"), QStringLiteral("-y"), QStringLiteral("-e"),
                             QStringLiteral("trace=fsync,fdatasync,rename,renameat,renameat2"), QStringLiteral("-o"),
-                            journal, QCoreApplication::applicationFilePath(), QString::fromLatin1(ArgumentUneFois),
-                            chemin});
+                            journal, QCoreApplication::applicationFilePath(),
+                            QString::fromLatin1(couleurs ? ArgumentCouleurs : ArgumentUneFois), chemin});
         QVERIFY2(aide.waitForFinished(60000), qPrintable(aide.errorString()));
         QCOMPARE(aide.exitStatus(), QProcess::NormalExit);
         QCOMPARE(aide.exitCode(), 0);
-        QCOMPARE(Lire(chemin), PartieB().VersOctets());
+        if (couleurs)
+            QCOMPARE(TFichierCouleurs(chemin).Lire(), CouleursEcrites);
+        else
+            QCOMPARE(Lire(chemin), PartieB().VersOctets());
 
         static const QRegularExpression synchro(QStringLiteral("^\\d+\\s+f(?:data)?sync\\(\\d+<([^>]*)>\\)\\s+=\\s+0$"));
         QStringList synchronises;
@@ -455,6 +466,8 @@ int main(int argc, char** argv)
         return SauverEnBoucle(QString::fromLocal8Bit(argv[2]));
     if (argc == 3 && qstrcmp(argv[1], ArgumentUneFois) == 0)
         return PartieB().Sauvegarder(QString::fromLocal8Bit(argv[2])) ? 0 : 1;
+    if (argc == 3 && qstrcmp(argv[1], ArgumentCouleurs) == 0)
+        return TFichierCouleurs(QString::fromLocal8Bit(argv[2])).Ecrire(CouleursEcrites) ? 0 : 1;
     QApplication app(argc, argv);
     app.setAttribute(Qt::AA_Use96Dpi, true);
     TestSauvegarde test;

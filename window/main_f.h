@@ -41,7 +41,7 @@ public:
 
     // The colour dialog, created once as the window's child: it applies the
     // stored colours to the window before it returns.  cheminIni: the
-    // settings file; empty means "VTL.ini" beside the executable.
+    // settings file; empty means VTL.ini in its usual place.
     TFormCouleurs* CreerFormCouleurs(const QString& cheminIni = QString());
 
 private:

@@ -23,6 +23,7 @@ if dpkg-query -W -f='${Status}' $paquet 2>/dev/null | grep -q installed; then
     exit 77
 fi
 
+ini_racine=$(ls /usr/games/VTL.ini 2>/dev/null || true)
 bac=$(mktemp -d)
 chmod 755 "$bac"
 XVFB_PID=""
@@ -33,6 +34,8 @@ finir() {
     [ -z "$jeu" ] || kill -9 "$jeu" 2>/dev/null || true
     for p in $(survivants "$bac"); do kill -9 "${p%%:*}" 2>/dev/null || true; done
     [ -z "$XVFB_PID" ] || kill "$XVFB_PID" 2>/dev/null || true
+    # What root's start wrote beside the program, should the purge leave it.
+    [ -n "$ini_racine" ] || rm -f /usr/games/VTL.ini
     if [ $installe -eq 1 ]; then
         DEBIAN_FRONTEND=noninteractive apt-get purge -y -q -o DPkg::Lock::Timeout=600 $paquet >"$bac/purge.log" 2>&1 \
             || { cat "$bac/purge.log" >&2; echo "FAIL: the package could not be purged" >&2; echec=1; }
@@ -179,6 +182,19 @@ grep -qx 'Fond=255' "$ini" 2>/dev/null || faux "the player's colour was not kept
 printf '%s\n' ./.config ./.config/valdrecs-tetralune ./.config/valdrecs-tetralune/VTL.ini ./parties \
     "./parties/partie 1.vtl" >"$bac/attendu"
 diff "$bac/attendu" "$bac/maison" >"$bac/ecart" || faux "the player's home holds more than the colours and the saved game: $(cat "$bac/ecart")"
+
+# Root may write in /usr/games: its start from the vtl command keeps its
+# colours beside the program, and nothing in its home either.
+mkdir -m 700 "$bac/root" "$bac/run-root"
+env -i PATH=/usr/local/bin:/usr/bin:/bin:/usr/games HOME="$bac/root" XDG_RUNTIME_DIR="$bac/run-root" \
+    XDG_CACHE_HOME="$bac/cache" DISPLAY="$DISPLAY" QT_QPA_PLATFORM=xcb LANG=C.UTF-8 \
+    DBUS_SESSION_BUS_ADDRESS="unix:path=$bac/run/aucun-bus" VTL_ESSAI="$bac" vtl >"$bac/jeu.log" 2>&1 &
+uid=0
+if jeu_montre "Valdrec's Tetralune"; then
+    attendre 20 test -s /usr/games/VTL.ini || faux "root's start kept no colours beside the program"
+    quitter
+fi
+[ -z "$(ls -A "$bac/root")" ] || faux "root's start wrote into its home: $(cd "$bac/root" && find . -mindepth 1)"
 
 # Purged, the package leaves none of its files, nor what the desktop's
 # databases held of it.

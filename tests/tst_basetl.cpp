@@ -104,6 +104,25 @@ QMap<QString, QByteArray> Contenu(const QString& dossier)
     return contenu;
 }
 
+// Bytes this process has read so far, through any call; -1 when the system
+// does not count them.
+qint64 OctetsLus()
+{
+    QFile io(QStringLiteral("/proc/self/io"));
+    if (!io.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& ligne : io.readAll().split('\n'))
+        if (ligne.startsWith("rchar:"))
+            return ligne.mid(6).trimmed().toLongLong();
+    return -1;
+}
+
+mode_t Mode(const QString& chemin)
+{
+    struct stat etat;
+    return ::stat(QFile::encodeName(chemin).constData(), &etat) == 0 ? etat.st_mode & 07777 : mode_t(-1);
+}
+
 } // namespace
 
 class TstBasetl : public QObject
@@ -400,8 +419,13 @@ private slots:
         QVERIFY(f.resize(qint64(1) << 30));
         f.close();
         TTetralune p;
+        const qint64 avant = OctetsLus();
         QVERIFY(p.Charger(Chemin("gros.vtl")));
+        const qint64 lus = OctetsLus() - avant;
         QCOMPARE(Ecart(p, partie), QString());
+        if (avant < 0)
+            QSKIP("this system does not count the bytes a process reads");
+        QVERIFY2(lus < 65536, qPrintable(QStringLiteral("%1 bytes read").arg(lus)));
     }
 
     void fichierSpecial_data()
@@ -607,6 +631,54 @@ private slots:
         struct stat etat;
         QCOMPARE(::stat(nom.constData(), &etat), 0);
         QCOMPARE(QString::number(etat.st_mode & 07777, 8), QString::number(mode, 8));
+    }
+
+    // A saved game the player made read-only is left as it is, even for root.
+    void lectureSeule_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<bool>("parUnLien");
+        QTest::newRow("0444") << 0444 << false;
+        QTest::newRow("0400") << 0400 << false;
+        QTest::newRow("0555") << 0555 << false;
+        QTest::newRow("0444, through a link") << 0444 << true;
+    }
+    void lectureSeule()
+    {
+        QFETCH(int, mode);
+        QFETCH(bool, parUnLien);
+        const QString cible = Chemin("p.vtl");
+        QVERIFY(PartieJouee("4455").Sauvegarder(cible));
+        QCOMPARE(::chmod(QFile::encodeName(cible).constData(), mode_t(mode)), 0);
+        const QString chemin = parUnLien ? Chemin("lien.vtl") : cible;
+        if (parUnLien)
+            QVERIFY(QFile::link(QStringLiteral("p.vtl"), chemin));
+        const auto avant = Contenu(dossier->path());
+        QVERIFY(!PartieJouee("1213141").Sauvegarder(chemin));
+        QCOMPARE(Contenu(dossier->path()), avant);
+        QCOMPARE(Mode(cible), mode_t(mode));
+    }
+
+    // The longest name a file may have is saved, new or over a game.
+    void nomLePlusLong_data()
+    {
+        QTest::addColumn<QString>("nom");
+        QTest::newRow("255 ASCII bytes") << QString(251, u'p') + QStringLiteral(".vtl");
+        QTest::newRow("255 bytes, two per letter") << QStringLiteral("x") + QString(125, u'é') + QStringLiteral(".vtl");
+    }
+    void nomLePlusLong()
+    {
+        QFETCH(QString, nom);
+        QCOMPARE(QFile::encodeName(nom).size(), 255);
+        const TTetralune premiere = PartieJouee("4455");
+        const TTetralune seconde = PartieJouee("1213141");
+        QVERIFY(premiere.Sauvegarder(Chemin(nom)));
+        QCOMPARE(Lire(Chemin(nom)), premiere.VersOctets());
+        QVERIFY(seconde.Sauvegarder(Chemin(nom)));
+        TTetralune p;
+        QVERIFY(p.Charger(Chemin(nom)));
+        QCOMPARE(Ecart(p, seconde), QString());
+        QCOMPARE(Contenu(dossier->path()).keys(), QStringList{nom});
     }
 
     void sauvegardeImpossible_data()

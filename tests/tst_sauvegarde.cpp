@@ -9,6 +9,7 @@
 #include "limite_taille_fichier.h"
 #include "pion_a_la_main.h"
 
+#include "files/fichier_regulier.h"
 #include "settings/fichier_couleurs.h"
 #include "window/main_f.h"
 
@@ -29,6 +30,9 @@
 #include <csignal>
 #include <cstdio>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -37,6 +41,22 @@ const char ArgumentBoucle[] = "--sauver-en-boucle";
 const char ArgumentUneFois[] = "--sauver-une-fois";
 const char ArgumentCouleurs[] = "--couleurs-une-fois";
 const TCouleurs CouleursEcrites{0x112233, 0x445566, 0x778899, 0xAABBCC};
+const char ArgumentTenu[] = "--tenu-avant-renommage";
+const char ArgumentTenuAilleurs[] = "--tenu-avant-renommage-ailleurs";
+const int SignauxDeFin[] = {SIGTERM, SIGHUP, SIGINT};
+
+// A helper ends on these as a program started by the desktop would, whatever
+// this test inherited (a shell in the background ignores SIGINT).
+void SignauxParDefaut()
+{
+    sigset_t signaux;
+    sigemptyset(&signaux);
+    for (int s : SignauxDeFin) {
+        std::signal(s, SIG_DFL);
+        sigaddset(&signaux, s);
+    }
+    sigprocmask(SIG_UNBLOCK, &signaux, nullptr);
+}
 
 QStringList Entrees(const QString& dossier)
 {
@@ -73,6 +93,28 @@ int SauverEnBoucle(const QString& chemin)
     for (;;)
         if (!b.Sauvegarder(chemin) || !a.Sauvegarder(chemin))
             return 2;
+}
+
+// The helper process: saves A, then B over it, and stays inside that save,
+// its new file complete and not yet renamed, until a signal ends it.
+// ailleurs: the save runs in a second thread, the first one waiting for it.
+int TenirAvantRenommage(const QString& chemin, bool ailleurs)
+{
+    if (!PartieA().Sauvegarder(chemin))
+        return 1;
+    TOptionsEcriture options;
+    options.AvantRemplacement = []() -> bool {
+        std::fputs("tenu\n", stdout);
+        std::fflush(stdout);
+        for (;;)
+            ::pause();
+    };
+    const auto sauver = [&] { RemplacerFichierRegulier(chemin, PartieB().VersOctets(), options); };
+    if (ailleurs)
+        std::thread(sauver).join();
+    else
+        sauver();
+    return 2;
 }
 
 // The file that a rename line of strace -y moved, in full, and the name it got.
@@ -286,6 +328,42 @@ private slots:
         QCOMPARE(fichier.Lire(), nouvelles);
     }
 
+    // Another user's game in a folder open to all: a save as that user does
+    // not replace it, as writing it would fail, unless it is open to all too.
+    void partieDUnAutre_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<bool>("remplacee");
+        QTest::newRow("0644") << 0644 << false;
+        QTest::newRow("0666") << 0666 << true;
+    }
+
+    void partieDUnAutre()
+    {
+        QFETCH(int, mode);
+        QFETCH(bool, remplacee);
+        if (::geteuid() != 0)
+            QSKIP("saving as another user needs root");
+        const QString setpriv = QStandardPaths::findExecutable(QStringLiteral("setpriv"));
+        if (setpriv.isEmpty())
+            QSKIP("setpriv is missing");
+        const QString chemin = Chemin(NomPartie);
+        QVERIFY(PartieA().Sauvegarder(chemin));
+        QCOMPARE(::chmod(QFile::encodeName(chemin).constData(), mode_t(mode)), 0);
+        QCOMPARE(::chmod(QFile::encodeName(dossier->path()).constData(), 0777), 0);
+
+        QProcess aide;
+        aide.setProcessChannelMode(QProcess::ForwardedChannels);
+        aide.start(setpriv, {QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
+                             QStringLiteral("--clear-groups"), QCoreApplication::applicationFilePath(),
+                             QString::fromLatin1(ArgumentUneFois), chemin});
+        QVERIFY2(aide.waitForFinished(60000), qPrintable(aide.errorString()));
+        QCOMPARE(aide.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(aide.exitCode(), remplacee ? 0 : 1);
+        QCOMPARE(Lire(chemin), (remplacee ? PartieB() : PartieA()).VersOctets());
+        QCOMPARE(Entrees(dossier->path()), QStringList{NomPartie});
+    }
+
     // A file within the limits loads as read, even when its grids follow no
     // play; the move into grid 42 must then still leave a game that saves
     // into a file that opens again.
@@ -405,8 +483,42 @@ private slots:
         QVERIFY2(synchronises.contains(renomme), qPrintable(lignes.join(QLatin1Char('\n'))));
     }
 
+    // A signal that ends the program during a save leaves the old game whole
+    // and nothing beside it, whichever thread it reaches.
+    void signalPendantLEnregistrement_data()
+    {
+        QTest::addColumn<int>("signal");
+        QTest::addColumn<bool>("ailleurs");
+        for (int s : SignauxDeFin) {
+            QTest::addRow("%s, in the saving thread", strsignal(s)) << s << false;
+            QTest::addRow("%s, in another thread", strsignal(s)) << s << true;
+        }
+    }
+
+    void signalPendantLEnregistrement()
+    {
+        QFETCH(int, signal);
+        QFETCH(bool, ailleurs);
+        const QString chemin = Chemin(NomPartie);
+        QProcess aide;
+        aide.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        aide.start(QCoreApplication::applicationFilePath(),
+                   {QString::fromLatin1(ailleurs ? ArgumentTenuAilleurs : ArgumentTenu), chemin});
+        QVERIFY2(aide.waitForStarted(10000), qPrintable(aide.errorString()));
+        while (!aide.canReadLine() && aide.state() == QProcess::Running)
+            aide.waitForReadyRead(100);
+        QCOMPARE(aide.readLine(), QByteArray("tenu\n"));
+        QCOMPARE(Entrees(dossier->path()).size(), 2); // the game and the new file beside it
+        QCOMPARE(::kill(pid_t(aide.processId()), signal), 0);
+        QVERIFY(aide.waitForFinished(30000));
+        QCOMPARE(aide.exitStatus(), QProcess::CrashExit);
+        QCOMPARE(Lire(chemin), PartieA().VersOctets());
+        QCOMPARE(Entrees(dossier->path()), QStringList{NomPartie});
+    }
+
     // A process that saves two games in turn is killed at random moments:
-    // the file is always one of them, whole.
+    // the file is always one of them, whole.  A signal that may be caught
+    // leaves nothing beside it; only SIGKILL may leave the unfinished file.
     void arretBrutalPendantLEnregistrement()
     {
         const int arrets = Nombre("VTL_SAUVEGARDE_ARRETS", 200);
@@ -434,7 +546,8 @@ private slots:
             if (i >= 10 && (vusA == 0 || vusB == 0))
                 uneSauvegardeUs += uneSauvegardeUs / 2;
             QThread::usleep(alea.bounded(quint64(6 * uneSauvegardeUs + 1000)));
-            aide.kill();
+            const int signal = i % 4 == 0 ? SIGKILL : SignauxDeFin[alea.bounded(int(std::size(SignauxDeFin)))];
+            QCOMPARE(::kill(pid_t(aide.processId()), signal), 0);
             QVERIFY(aide.waitForFinished(10000));
             QCOMPARE(aide.exitStatus(), QProcess::CrashExit);
 
@@ -449,12 +562,15 @@ private slots:
                 if (nom == NomPartie)
                     continue;
                 QVERIFY2(nom.startsWith(NomPartie + QLatin1Char('.')), qPrintable(nom));
+                QVERIFY2(signal == SIGKILL, qPrintable(QStringLiteral("round %1: %2 left by %3")
+                                                           .arg(i)
+                                                           .arg(nom, QString::fromLocal8Bit(strsignal(signal)))));
                 QVERIFY(QFile::remove(Chemin(nom)));
                 ++restes;
             }
         }
-        qInfo("%d kills: game A %d times, game B %d times; %d unfinished files left beside it", arrets, vusA, vusB,
-              restes);
+        qInfo("%d signals: game A %d times, game B %d times; %d unfinished files left beside it by SIGKILL", arrets,
+              vusA, vusB, restes);
         // Kills fell on both sides of a save.
         QVERIFY(vusA > 0 && vusB > 0);
     }
@@ -462,6 +578,12 @@ private slots:
 
 int main(int argc, char** argv)
 {
+    if (argc == 3 && argv[1][0] == '-')
+        SignauxParDefaut();
+    if (argc == 3 && qstrcmp(argv[1], ArgumentTenu) == 0)
+        return TenirAvantRenommage(QString::fromLocal8Bit(argv[2]), false);
+    if (argc == 3 && qstrcmp(argv[1], ArgumentTenuAilleurs) == 0)
+        return TenirAvantRenommage(QString::fromLocal8Bit(argv[2]), true);
     if (argc == 3 && qstrcmp(argv[1], ArgumentBoucle) == 0)
         return SauverEnBoucle(QString::fromLocal8Bit(argv[2]));
     if (argc == 3 && qstrcmp(argv[1], ArgumentUneFois) == 0)

@@ -330,17 +330,13 @@ TDefaut DefautDansListe(const QString& chemin, const QByteArray& type)
 #endif
     bool dansDefauts = false;
     QByteArray ligne;
-    bool tronquee = false;
     auto juger = [&] {
+        bool vide = true;
         if (EstEntete(ligne))
             dansDefauts = ligne.trimmed() == GroupeDefauts;
-        else if (dansDefauts && !tronquee) {
-            bool vide = true;
-            if (EstCle(ligne, type, &vide) && !vide)
-                return true;
-        }
+        else if (dansDefauts && EstCle(ligne, type, &vide) && !vide)
+            return true;
         ligne.clear();
-        tronquee = false;
         return false;
     };
     QByteArray morceau(64 << 10, Qt::Uninitialized);
@@ -353,10 +349,7 @@ TDefaut DefautDansListe(const QString& chemin, const QByteArray& type)
         total += lus;
         for (qsizetype debut = 0; debut < lus;) {
             const qsizetype fin = qsizetype(std::find(morceau.cbegin() + debut, morceau.cbegin() + lus, '\n') - morceau.cbegin());
-            const qsizetype place = DebutLigne - ligne.size();
-            if (fin - debut > place)
-                tronquee = true; // a value that long names no desktop entry of ours
-            ligne.append(morceau.constData() + debut, qMin(fin - debut, qMax<qsizetype>(place, 0)));
+            ligne.append(morceau.constData() + debut, qMin(fin - debut, DebutLigne - ligne.size()));
             if (fin < lus && juger())
                 return TDefaut::Nomme;
             debut = fin + 1;
@@ -828,10 +821,28 @@ bool RetirerEntreesUtilisateur(const QString& cheminProgramme, const QString& do
     RetirerSiVides({donnees + QStringLiteral("/icons/hicolor"), donnees + QStringLiteral("/icons")});
     ok = ok && RetirerDefaut(config);
 
-    if (entreeRetiree)
-        Rafraichir(QStringLiteral("update-desktop-database"), applications);
-    if (paquetRetire)
-        Rafraichir(QStringLiteral("update-mime-database"), mime);
+    // The caches are made again for what remains, or go with their folder
+    // when nothing does.
+    if (entreeRetiree) {
+        if (!QDir(applications).entryList({QStringLiteral("*.desktop")}, QDir::Files | QDir::Hidden).isEmpty()
+            || !QDir(applications).entryList(QDir::Dirs | QDir::NoDotAndDotDot).isEmpty()) {
+            Rafraichir(QStringLiteral("update-desktop-database"), applications);
+        } else {
+            QFile::remove(applications + QStringLiteral("/mimeinfo.cache"));
+            RetirerSiVides({applications});
+        }
+    }
+    if (paquetRetire) {
+        QFile::remove(mime + QStringLiteral("/application/x-vtl.xml"));
+        if (!QDir(mime + QStringLiteral("/packages")).entryList({QStringLiteral("*.xml")}, QDir::Files).isEmpty()) {
+            Rafraichir(QStringLiteral("update-mime-database"), mime);
+        } else {
+            for (const char* cache : {"XMLnamespaces", "aliases", "generic-icons", "globs", "globs2", "icons", "magic",
+                                      "mime.cache", "subclasses", "treemagic", "types", "version"})
+                QFile::remove(mime + u'/' + QLatin1String(cache));
+            RetirerSiVides({mime + QStringLiteral("/application"), mime + QStringLiteral("/packages"), mime});
+        }
+    }
     return ok;
 }
 

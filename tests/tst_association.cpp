@@ -259,6 +259,28 @@ private:
     }
 
     QString Chemin(const QString& relatif) const { return Dossier->filePath(relatif); }
+
+    // The program (jeu/VTL), another one (autre/VTL) and a link to the
+    // first (lien); returns the program's path.
+    QString ProgrammesEssai()
+    {
+        for (const QString& p : {QStringLiteral("jeu/VTL"), QStringLiteral("autre/VTL")}) {
+            if (!Ecrire(Chemin(p), "#!/bin/sh\n")
+                || !QFile::setPermissions(Chemin(p), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner))
+                return {};
+        }
+        QFile::link(Chemin(QStringLiteral("jeu/VTL")), Chemin(QStringLiteral("lien")));
+        return Chemin(QStringLiteral("jeu/VTL"));
+    }
+
+    // The program's entry in the system's data, as a package installs it.
+    void EcrireEntreeSysteme(QByteArray exec, const QByteArray& autres)
+    {
+        exec.replace('@', QFile::encodeName(Dossier->path()));
+        QVERIFY(Ecrire(Chemin(QStringLiteral("systeme-donnees/applications/valdrecs-tetralune.desktop")),
+                       "[Desktop Entry]\nType=Application\nName=Valdrec's Tetralune\nExec=" + exec + '\n' + autres
+                           + "Icon=valdrecs-tetralune\nCategories=Game;BoardGame;\n"));
+    }
     QString Entree() const { return Donnees + QStringLiteral("/applications/") + NomEntree + QStringLiteral(".desktop"); }
     QString Paquet() const { return Donnees + QStringLiteral("/mime/packages/") + NomEntree + QStringLiteral(".xml"); }
     QString Associations() const { return Config + QStringLiteral("/mimeapps.list"); }
@@ -503,6 +525,15 @@ private slots:
             << "config/mimeapps.list" << QByteArray("[Added Associations]\ntext/plain=a.desktop;") << true
             << QByteArray("[Added Associations]\ntext/plain=a.desktop;\n\n[Default Applications]\n") + DefautProgramme
                    + '\n';
+        // Lists past what is read whole: gone through for the default all the same.
+        const QByteArray grand = QByteArray("text/x-essai=a.desktop\n").repeated(5 << 20 >> 4);
+        QTest::newRow("grande liste, défaut au début") << "config/mimeapps.list" << autre + grand << true << autre + grand;
+        const QByteArray defautALaFin = "[Default Applications]\n" + grand + "application/x-vtl=autre.desktop\n";
+        QTest::newRow("grande liste, défaut à la fin") << "config/mimeapps.list" << defautALaFin << true << defautALaFin;
+        QTest::newRow("grande liste du système") << "systeme-config/mimeapps.list" << defautALaFin << false << QByteArray();
+        const QByteArray longueLigne = "[Default Applications]\n#" + QByteArray(1 << 20, 'x')
+                                       + "\napplication/x-vtl=autre.desktop\n";
+        QTest::newRow("longue ligne avant le défaut") << "config/mimeapps.list" << longueLigne << true << longueLigne;
         QTest::newRow("valeur vide") << "config/mimeapps.list"
                                      << QByteArray("[Default Applications]\napplication/x-vtl = \ntext/plain=b.desktop\n")
                                      << true
@@ -783,6 +814,118 @@ private slots:
             QCOMPARE(QDir(maison).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
     }
 
+    // A program installed with a system entry of its own (a package's) for
+    // the saved-game type: its starts write nothing into the player's home,
+    // which would shadow that entry.  An entry for another program, not for
+    // the type or hidden is no such entry.
+    void entreeDuSysteme_data()
+    {
+        QTest::addColumn<QByteArray>("exec");   // "@" stands for the test's folder
+        QTest::addColumn<QByteArray>("autres"); // the entry's other lines
+        QTest::addColumn<bool>("respectee");    // the home left alone
+        const QByteArray type = "MimeType=application/x-vtl;\n";
+        QTest::newRow("ce programme") << QByteArray("@/jeu/VTL %f") << type << true;
+        QTest::newRow("entre guillemets") << QByteArray("\"@/jeu/VTL\" %f") << type << true;
+        QTest::newRow("par son nom sur PATH") << QByteArray("VTL %f") << QByteArray("MimeType=text/plain;application/x-vtl\n") << true;
+        QTest::newRow("par un lien") << QByteArray("@/lien %F") << type << true;
+        QTest::newRow("un autre programme") << QByteArray("@/autre/VTL %f") << type << false;
+        QTest::newRow("un programme absent") << QByteArray("@/absent/VTL %f") << type << false;
+        QTest::newRow("sans le type") << QByteArray("@/jeu/VTL %f") << QByteArray("MimeType=text/plain;\n") << false;
+        QTest::newRow("cachée") << QByteArray("@/jeu/VTL %f") << type + "Hidden=true\n" << false;
+    }
+    void entreeDuSysteme()
+    {
+        QFETCH(QByteArray, exec);
+        QFETCH(QByteArray, autres);
+        QFETCH(bool, respectee);
+        const QString programme = ProgrammesEssai();
+        EcrireEntreeSysteme(exec, autres);
+        const QByteArray path = qgetenv("PATH");
+        qputenv("PATH", QFile::encodeName(Chemin(QStringLiteral("jeu"))) + ':' + path);
+        const bool ok = AssocierTypeFichier(programme);
+        qputenv("PATH", path);
+        QVERIFY(ok);
+        QCOMPARE(QFileInfo::exists(Donnees), !respectee);
+        QCOMPARE(QFileInfo::exists(Config), !respectee);
+        if (!respectee) {
+            QVERIFY(QFile::exists(Entree()));
+            QVERIFY(Lire(Associations()).contains(DefautProgramme));
+        }
+    }
+
+    // What earlier starts of the same program wrote into the home, before
+    // its system entry was there, goes at the next start: the entry, the
+    // MIME package, the icons and the default line the game added, the
+    // player's lines kept.  Another copy's registration, or an entry the
+    // player changed, stays whole.
+    void entreesRetireesSousLeSysteme_data()
+    {
+        QTest::addColumn<QByteArray>("liste");    // the player's mimeapps.list before; "-": none
+        QTest::addColumn<QByteArray>("attendue"); // afterwards; "-": none
+        QTest::addColumn<QString>("cas");         // "copie": another copy registered; "modifiee": the entry changed;
+                                                  // "voisins": other programs' entry and MIME package there
+        const QByteArray aucune("-");
+        const QByteArray ajouts = "[Added Associations]\ntext/plain=a.desktop;\n";
+        const QByteArray choix = "[Default Applications]\napplication/x-vtl=autre.desktop\n";
+        const QByteArray groupe = "# mes choix\n[Default Applications]\ntext/plain=b.desktop\n\n[Removed Associations]\nimage/png=c.desktop;\n";
+        QTest::newRow("liste du jeu seule") << aucune << aucune << QString();
+        QTest::newRow("lignes du joueur") << ajouts << ajouts << QString();
+        QTest::newRow("choix du joueur") << choix << choix << QString();
+        QTest::newRow("groupe des défauts du joueur") << groupe << groupe << QString();
+        QTest::newRow("entrée et type d'autres programmes") << ajouts << ajouts << QStringLiteral("voisins");
+        QTest::newRow("autre copie") << ajouts << ajouts + "\n[Default Applications]\n" + DefautProgramme + '\n'
+                                     << QStringLiteral("copie");
+        QTest::newRow("entrée changée par le joueur")
+            << aucune << "[Default Applications]\n" + DefautProgramme + '\n' << QStringLiteral("modifiee");
+    }
+    void entreesRetireesSousLeSysteme()
+    {
+        QFETCH(QByteArray, liste);
+        QFETCH(QByteArray, attendue);
+        QFETCH(QString, cas);
+        const QString programme = ProgrammesEssai();
+        if (liste != "-")
+            QVERIFY(Ecrire(Associations(), liste));
+        const bool voisins = cas == QLatin1String("voisins");
+        if (voisins) {
+            QVERIFY(Ecrire(Donnees + QStringLiteral("/applications/autre.desktop"), "[Desktop Entry]\n"));
+            QVERIFY(Ecrire(Donnees + QStringLiteral("/mime/packages/autre.xml"), "<mime-info/>\n"));
+        }
+        QVERIFY(AssocierTypeFichier(cas == QLatin1String("copie") ? Chemin(QStringLiteral("autre/VTL")) : programme));
+        QTRY_COMPARE(Rafraichissements(), RafraichissementsDuPremier());
+        if (cas == QLatin1String("modifiee")) {
+            QFile entree(Entree());
+            QVERIFY(entree.open(QIODevice::Append));
+            entree.write("NoDisplay=true\n");
+        }
+        const auto avant = Etat();
+
+        EcrireEntreeSysteme("@/jeu/VTL %f", "MimeType=application/x-vtl;\n");
+        QVERIFY(AssocierTypeFichier(programme));
+        if (!cas.isEmpty() && !voisins) {
+            QCOMPARE(Etat(), avant);
+            return;
+        }
+        QCOMPARE(Lire(Associations()), attendue == "-" ? QByteArray() : attendue);
+        QCOMPARE(QFileInfo::exists(Associations()), attendue != "-");
+        QVERIFY(!QFileInfo::exists(Entree()));
+        QVERIFY(!QFileInfo::exists(Paquet()));
+        QVERIFY(!QFileInfo::exists(Donnees + QStringLiteral("/icons")));
+        // The desktop's caches forget the entry and the type: made again for
+        // the other programs, or gone with their folders.
+        QCOMPARE(QFileInfo::exists(Donnees + QStringLiteral("/applications")), voisins);
+        QCOMPARE(QFileInfo::exists(Donnees + QStringLiteral("/mime")), voisins);
+        QStringList rafraichis = RafraichissementsDuPremier();
+        if (voisins)
+            rafraichis += RafraichissementsDuPremier();
+        rafraichis.sort();
+        QTRY_COMPARE(Rafraichissements(), rafraichis);
+        // And the next start finds nothing to do.
+        const auto apres = Etat();
+        QVERIFY(AssocierTypeFichier(programme));
+        QCOMPARE(Etat(), apres);
+    }
+
     void dossierInutilisable_data()
     {
         QTest::addColumn<QByteArray>("variable");
@@ -914,6 +1057,39 @@ private slots:
         QVERIFY(!ok);
         QCOMPARE(QDir(Dossier->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), avant);
         QCOMPARE(::system(("rm -rf '" + donnees + "'").constData()), 0); // Qt could not remove it
+    }
+
+    // A home whose name is not UTF-8, as the player's account gives it: the
+    // desktop's real tools refresh its caches, so that a double-click finds
+    // the game.
+    void maisonPasUtf8Rafraichie()
+    {
+        const QStringList cheminOrigine = QString::fromLocal8Bit(PathOrigine).split(u':');
+        if (QStandardPaths::findExecutable(QStringLiteral("update-mime-database"), cheminOrigine).isEmpty()
+            || QStandardPaths::findExecutable(QStringLiteral("update-desktop-database"), cheminOrigine).isEmpty())
+            QSKIP("update-mime-database or update-desktop-database is not installed (scripts/setup installs them)");
+        const QByteArray maison = QFile::encodeName(Chemin(QString())) + "/maison\xe9\xff";
+        QCOMPARE(::mkdir(maison.constData(), 0700), 0);
+        const QByteArray homeAvant = qgetenv("HOME");
+        const QByteArray pathAvant = qgetenv("PATH");
+        qputenv("HOME", maison);
+        qunsetenv("XDG_DATA_HOME");
+        qunsetenv("XDG_CONFIG_HOME");
+        qputenv("PATH", PathOrigine);
+        const bool ok = AssocierTypeFichier(QStringLiteral("/opt/VTL"));
+        qputenv("HOME", homeAvant);
+        const QString donnees = CheminDepuisOctets(maison + "/.local/share");
+        auto rafraichi = [&] {
+            return Lire(donnees + QStringLiteral("/applications/mimeinfo.cache")).contains(DefautProgramme + ';')
+                && Lire(donnees + QStringLiteral("/mime/globs2")).contains(":application/x-vtl:*.vtl")
+                && QFileInfo::exists(donnees + QStringLiteral("/mime/mime.cache"));
+        };
+        // The tools are looked for when the refresh starts, in the background.
+        const bool fait = ok && !donnees.isEmpty() && QTest::qWaitFor(rafraichi, 30000);
+        qputenv("PATH", pathAvant);
+        QVERIFY(ok);
+        QVERIFY(fait);
+        QCOMPARE(::system(("rm -rf '" + maison + "'").constData()), 0); // Qt could not remove it
     }
 
     // The program itself run from a folder whose name is not UTF-8: no box,

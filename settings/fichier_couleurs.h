@@ -57,7 +57,8 @@ public:
     TCouleurs Lire() const;
     // Writes all four keys as signed decimals.  The new file replaces the
     // old one whole, or nothing changes; false then.  A file that exists
-    // but cannot be read is not replaced.
+    // but cannot be read is not replaced; one past the bound is, by the
+    // four keys alone.
     bool Ecrire(const TCouleurs& couleurs) const;
 
 private:

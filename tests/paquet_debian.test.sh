@@ -96,14 +96,6 @@ pixel() {
     od -An -tx1 -j $((entete + couleurs * 12 + $2 * ligne + $1 * 4)) -N 3 "$bac/memoire/Xvfb_screen0" \
         | awk '{ print $3 $2 $1 }'
 }
-attendre() { # SECONDS COMMAND...: until the command succeeds
-    fin=$(($(date +%s) + $1))
-    shift
-    until "$@"; do
-        [ "$(date +%s)" -lt $fin ] || return 1
-        sleep 0.2
-    done
-}
 # fenetre TITLE: the game's main window with that title (a box takes the
 # game's title too, but is a dialog), its id in $bac/fenetre.
 fenetre() {

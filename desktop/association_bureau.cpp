@@ -559,7 +559,11 @@ void Rafraichir(const QString& outil, const QString& dossier)
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         if (NomLisible(dossier) != dossier) {
+#ifdef O_PATH
             fd = ::open(argument.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+#else
+            fd = ::open(argument.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+#endif
             if (fd == 3) { // dup2 onto itself would leave it closed on exec
                 const int autre = ::fcntl(fd, F_DUPFD_CLOEXEC, 4);
                 ::close(fd);

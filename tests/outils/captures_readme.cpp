@@ -3,7 +3,7 @@
 // The program's registration and colours file go to a temporary folder, so
 // nothing of the user's desktop changes.
 
-#include "faux_interactions.h"
+#include "support/faux_interactions.h"
 #include "window/essai_form_main.h"
 
 #include "settings/couleurs_f.h"

@@ -1,6 +1,9 @@
 #include "desktop/association.h"
 #include "desktop/association_bureau.h"
 #include "desktop/association_registre.h"
+#ifdef Q_OS_WIN
+#include "desktop/magasin_registre.h"
+#endif
 #include "files/chemin_brut.h"
 #include "support/fichiers.h"
 #include "pion_a_la_main.h"
@@ -1067,6 +1070,52 @@ private slots:
         QVERIFY(Ecrire(Chemin(QStringLiteral("ordinaire")), "x"));
         TMagasinClesQSettings impossible(Chemin(QStringLiteral("ordinaire/hkcr.ini")), QSettings::IniFormat);
         QVERIFY(!EcrireEntreesRegistre(impossible, CheminWindows));
+    }
+
+    // The registry store over a scratch pair of keys in the user's hive:
+    // looked up in one (HKEY_CLASSES_ROOT's view), written in the other.
+    void magasinRegistre()
+    {
+#ifndef Q_OS_WIN
+        QSKIP("the registry is Windows's");
+#else
+        const QString essai = QStringLiteral("Software\\VTL-essai-%1").arg(QCoreApplication::applicationPid());
+        const QString vue = QStringLiteral("HKEY_CURRENT_USER\\") + essai + QStringLiteral("\\vue");
+        const QString ecriture = QStringLiteral("HKEY_CURRENT_USER\\") + essai + QStringLiteral("\\classes");
+        const auto nettoyer = qScopeGuard([&] {
+            QSettings(QStringLiteral("HKEY_CURRENT_USER\\Software"), QSettings::NativeFormat)
+                .remove(essai.mid(9));
+        });
+        {
+            TMagasinClesRegistre magasin(vue, ecriture);
+            QVERIFY(EcrireEntreesRegistre(magasin, CheminWindows));
+        }
+        QSettings ecrit(ecriture, QSettings::NativeFormat);
+        QCOMPARE(ecrit.value(QStringLiteral(".vtl/Default")).toString(), QStringLiteral("Vtl"));
+        QCOMPARE(ecrit.value(QStringLiteral("Vtl/Default")).toString(), QStringLiteral("Partie de Tetralune"));
+        QCOMPARE(ecrit.value(QStringLiteral("Vtl/DefaultIcon/Default")).toString(), CheminWindows + QStringLiteral(",0"));
+        QCOMPARE(ecrit.value(QStringLiteral("Vtl/shell/open/command/Default")).toString(),
+                 QLatin1Char('"') + CheminWindows + QStringLiteral("\" \"%1\""));
+        QVERIFY(ecrit.childGroups().contains(QStringLiteral("Vtl")));
+        QCOMPARE(ecrit.allKeys().size(), 4);
+
+        // A .vtl seen in the view, whatever it names, is not written again.
+        QSettings(vue, QSettings::NativeFormat).setValue(QStringLiteral(".VTL/Default"), QStringLiteral("AutreType"));
+        ecrit.remove(QStringLiteral(".vtl"));
+        ecrit.sync();
+        {
+            TMagasinClesRegistre magasin(vue, ecriture);
+            QVERIFY(magasin.CleExiste(QStringLiteral(".vtl")));
+            QVERIFY(!magasin.CleExiste(QStringLiteral("Vtl")));
+            QVERIFY(EcrireEntreesRegistre(magasin, QStringLiteral("D:\\Jeux\\VTL.exe")));
+        }
+        ecrit.sync();
+        QVERIFY(!ecrit.childGroups().contains(QStringLiteral(".vtl"), Qt::CaseInsensitive));
+        QCOMPARE(ecrit.value(QStringLiteral("Vtl/DefaultIcon/Default")).toString(), QStringLiteral("D:\\Jeux\\VTL.exe,0"));
+
+        TMagasinClesRegistre impossible(vue, QStringLiteral("HKEY_NULLE\\Classes"));
+        QVERIFY(!EcrireEntreesRegistre(impossible, CheminWindows));
+#endif
     }
 };
 

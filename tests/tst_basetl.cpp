@@ -415,6 +415,7 @@ private slots:
     }
     void fichierSpecial()
     {
+        EXIGER_NOEUDS();
         // Neither loaded (whatever it holds) nor replaced, and never waited on.
         QFETCH(TNoeud, noeud);
         QFETCH(bool, avecPartie);
@@ -473,6 +474,7 @@ private slots:
 
     void lienVersUnNoeud()
     {
+        EXIGER_NOEUDS();
         const QString chemin = Chemin("tube");
         QVERIFY(CreerNoeud(chemin, TNoeud::Fifo));
         QVERIFY(QFile::link(chemin, Chemin("lien.vtl")));
@@ -631,6 +633,7 @@ private slots:
 
     void echecGardeLAncienFichier()
     {
+        EXIGER_LIMITE_TAILLE();
         const QByteArray ancien = PartieJouee("4455").VersOctets() + "et la suite";
         QVERIFY(Ecrire(Chemin("p.vtl"), ancien));
         const auto avant = Contenu(dossier->path());

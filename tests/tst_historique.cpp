@@ -430,6 +430,8 @@ private slots:
         QFETCH(int, position);
         QFETCH(int, valeur);
         QFETCH(int, noeud);
+        if (noeud >= 0)
+            EXIGER_NOEUDS();
         const QString chemin = Chemin(QStringLiteral("mauvaise.vtl"));
         if (taille >= 0) {
             QByteArray octets = JoueALaMain({1, 2}).VersOctets();
@@ -604,6 +606,7 @@ private slots:
     }
     void enregistrerSurUnNoeud()
     {
+        EXIGER_NOEUDS();
         QFETCH(TNoeud, noeud);
         QFETCH(bool, parUnLien);
         const QString noeudChemin = Chemin(QStringLiteral("noeud.vtl"));
@@ -762,14 +765,18 @@ private slots:
         QFETCH(bool, absolu);
         QFETCH(QString, boite);
         QFETCH(bool, ouverte);
+        if (QStringList{"tube.vtl", "zero.vtl", "prise.vtl"}.contains(arguments[0]))
+            EXIGER_NOEUDS();
         const TTetralune sauvee = JoueALaMain({1, 2, 3, 0});
         QVERIFY(sauvee.Sauvegarder(Chemin(QStringLiteral("partie.vtl"))));
         QVERIFY(sauvee.Sauvegarder(Chemin(QStringLiteral("ma partie sauvée.vtl"))));
         QVERIFY(Ecrire(Chemin(QStringLiteral("courte.vtl")), sauvee.VersOctets().left(100)));
         QVERIFY(QDir(dossier->path()).mkdir(QStringLiteral("un dossier")));
-        QVERIFY(CreerNoeud(Chemin(QStringLiteral("tube.vtl")), TNoeud::Fifo));
-        CreerNoeud(Chemin(QStringLiteral("zero.vtl")), TNoeud::Peripherique); // root only: else missing, same box
-        QVERIFY(CreerNoeud(Chemin(QStringLiteral("prise.vtl")), TNoeud::Socket));
+        if (NoeudsPossibles) {
+            QVERIFY(CreerNoeud(Chemin(QStringLiteral("tube.vtl")), TNoeud::Fifo));
+            CreerNoeud(Chemin(QStringLiteral("zero.vtl")), TNoeud::Peripherique); // root only: else missing, same box
+            QVERIFY(CreerNoeud(Chemin(QStringLiteral("prise.vtl")), TNoeud::Socket));
+        }
         const TGardeFifo garde(Chemin(QStringLiteral("tube.vtl")));
         QVERIFY(QDir::setCurrent(dossier->path()));
         if (absolu)

@@ -172,6 +172,7 @@ private slots:
     // The disk fills up after every possible number of bytes of the new file.
     void disquePleinAChaqueOctet()
     {
+        EXIGER_LIMITE_TAILLE();
         const QString chemin = Chemin(NomPartie);
         TFormMain& f = FenetreAvecPartieEnregistree(chemin);
         QVERIFY(faux->messages.isEmpty());
@@ -248,6 +249,7 @@ private slots:
     // The colour settings' writer keeps its old file the same way.
     void couleursDisquePleinAChaqueOctet()
     {
+        EXIGER_LIMITE_TAILLE();
         const QString chemin = Chemin(QStringLiteral("VTL.ini"));
         const QByteArray ancien = "; mes couleurs\n[Couleurs]\nFond=0\nPlateau=255\n\n[Autre]\ncle=valeur\n";
         {

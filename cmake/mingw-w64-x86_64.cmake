@@ -1,0 +1,31 @@
+# Cross-build for 64-bit Windows with Debian's MinGW-w64 (the posix thread
+# model, which std::thread and Qt need).
+set(CMAKE_SYSTEM_NAME Windows)
+set(CMAKE_SYSTEM_PROCESSOR AMD64)
+
+set(VTL_MINGW x86_64-w64-mingw32)
+set(CMAKE_C_COMPILER ${VTL_MINGW}-gcc-posix)
+set(CMAKE_CXX_COMPILER ${VTL_MINGW}-g++-posix)
+set(CMAKE_RC_COMPILER ${VTL_MINGW}-windres)
+set(CMAKE_AR ${VTL_MINGW}-gcc-ar-posix CACHE FILEPATH "")
+set(CMAKE_RANLIB ${VTL_MINGW}-gcc-ranlib-posix CACHE FILEPATH "")
+
+# Libraries and headers come from the MinGW root and the Windows Qt only,
+# never from the build machine; its programs (moc, uic, rcc) stay usable.
+set(CMAKE_FIND_ROOT_PATH /usr/${VTL_MINGW})
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+
+# The build machine's pkg-config would hand out Linux libraries (xcb,
+# fontconfig): it is kept out.
+set(PKG_CONFIG_EXECUTABLE "" CACHE FILEPATH "" FORCE)
+set(ENV{PKG_CONFIG_LIBDIR} "")
+set(ENV{PKG_CONFIG_PATH} "")
+
+# Programs built here run under Wine.
+find_program(VTL_WINE NAMES wine64 wine)
+if(VTL_WINE)
+    set(CMAKE_CROSSCOMPILING_EMULATOR ${VTL_WINE})
+endif()

@@ -1,0 +1,26 @@
+#!/bin/sh
+# Installs those of the Debian packages named that are missing.
+#   scripts/paquets.sh PACKAGE...
+# Works as root or through sudo.
+set -eu
+missing=""
+for p in "$@"; do
+    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+        missing="$missing $p"
+    fi
+done
+[ -n "$missing" ] || exit 0
+
+if [ "$(id -u)" -eq 0 ]; then
+    SUDO=""
+elif command -v sudo >/dev/null 2>&1; then
+    SUDO="sudo"
+else
+    echo "Paquets manquants :$missing" >&2
+    echo "Installez-les en tant que root (apt-get install$missing)." >&2
+    exit 1
+fi
+echo "Installation de :$missing"
+$SUDO env DEBIAN_FRONTEND=noninteractive apt-get update -q
+# shellcheck disable=SC2086
+$SUDO env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends $missing

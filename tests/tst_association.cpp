@@ -774,6 +774,7 @@ private slots:
     // registration goes there, or fails without writing anywhere else.
     void dossiersPasUtf8()
     {
+#ifndef Q_OS_WIN // names are bytes, and programs are found through /proc
         const QByteArray donnees = QFile::encodeName(Chemin(QString())) + "/donn\xe9" "es";
         QCOMPARE(::mkdir(donnees.constData(), 0700), 0);
         qputenv("XDG_DATA_HOME", donnees);
@@ -792,6 +793,7 @@ private slots:
         QVERIFY(!ok);
         QCOMPARE(QDir(Dossier->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), avant);
         QCOMPARE(::system(("rm -rf '" + donnees + "'").constData()), 0); // Qt could not remove it
+#endif
     }
 
     // The program itself run from a folder whose name is not UTF-8: no box,
@@ -799,6 +801,7 @@ private slots:
     // command starts that very program.
     void programmeDansUnDossierPasUtf8()
     {
+#ifndef Q_OS_WIN // names are bytes, and programs are found through /proc
         const QString exe = qEnvironmentVariable("VTL_EXE");
         if (exe.isEmpty())
             QSKIP("VTL_EXE names the built program (set by ctest)");
@@ -868,6 +871,7 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(programmeLance(), jeu + "/VTL", 10000);
         arreter(lance);
         QCOMPARE(::system(("rm -rf '" + jeu + "'").constData()), 0); // Qt could not remove it
+#endif
     }
 
     // Where the link cannot be read, the name the program was started by
@@ -886,6 +890,7 @@ private slots:
     }
     void cheminProgrammeDepuis()
     {
+#ifndef Q_OS_WIN // names are bytes, and programs are found through /proc
         QFETCH(QString, lien);
         QFETCH(QByteArray, lance);
         QFETCH(QString, attendu);
@@ -898,6 +903,7 @@ private slots:
         const QByteArray chemin = CheminProgrammeDepuis(QFile::encodeName(Chemin(lien)), lance);
         QDir::setCurrent(courant);
         QCOMPARE(chemin, attendu.isEmpty() ? QByteArray() : QFile::encodeName(Chemin(attendu)));
+#endif
     }
 
     // The program itself run from a folder whose path is longer than the
@@ -905,6 +911,7 @@ private slots:
     // entry's command starts that very program.
     void programmeAuCheminLong()
     {
+#ifndef Q_OS_WIN // names are bytes, and programs are found through /proc
         const QString exe = qEnvironmentVariable("VTL_EXE");
         if (exe.isEmpty())
             QSKIP("VTL_EXE names the built program (set by ctest)");
@@ -977,6 +984,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(memeFichier(), 10000);
         lance.kill();
         lance.waitForFinished();
+#endif
     }
 
     void registrePremierDemarrage()

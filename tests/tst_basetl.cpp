@@ -15,7 +15,6 @@
 #include <cstring>
 #include <memory>
 #include <fcntl.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -416,6 +415,7 @@ private slots:
     void fichierSpecial()
     {
         EXIGER_NOEUDS();
+#ifndef Q_OS_WIN
         // Neither loaded (whatever it holds) nor replaced, and never waited on.
         QFETCH(TNoeud, noeud);
         QFETCH(bool, avecPartie);
@@ -448,6 +448,7 @@ private slots:
         }
         QCOMPARE(QDir(dossier->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System),
                  QStringList{QStringLiteral("noeud.vtl")});
+#endif
     }
 
     void lienVersUnePartie()
@@ -599,6 +600,9 @@ private slots:
     }
     void modeGarde()
     {
+#ifdef Q_OS_WIN
+        QSKIP("Windows has no POSIX modes");
+#else
         QFETCH(int, mode);
         const QByteArray nom = QFile::encodeName(Chemin("p.vtl"));
         QVERIFY(PartieJouee("4455").Sauvegarder(Chemin("p.vtl")));
@@ -609,6 +613,7 @@ private slots:
         struct stat etat;
         QCOMPARE(::stat(nom.constData(), &etat), 0);
         QCOMPARE(QString::number(etat.st_mode & 07777, 8), QString::number(mode, 8));
+#endif
     }
 
     void sauvegardeImpossible_data()

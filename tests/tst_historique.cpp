@@ -22,7 +22,9 @@
 #include <QTimer>
 
 #include <cstring>
+#ifndef Q_OS_WIN
 #include <dirent.h>
+#endif
 
 namespace {
 
@@ -66,6 +68,7 @@ QColor Pixel(const TFormMain& w, int colonne, int ligne)
                                 Essai(w).HautPlateau() + (6 - ligne) * Essai(w).TailleCase() + Essai(w).TailleCase() / 2);
 }
 
+#ifndef Q_OS_WIN
 // Files named by their bytes, past Qt's UTF-8.
 void EcrireOctets(const QByteArray& nom, const QByteArray& octets)
 {
@@ -97,6 +100,7 @@ QByteArrayList EntreesOctets(const QByteArray& dossier)
     }
     return noms;
 }
+#endif
 
 QString Legende(const QString& nom)
 {
@@ -818,6 +822,9 @@ private slots:
     // caption shows the name as it reads, and Save writes that very file.
     void ligneDeCommandeNomPasUtf8()
     {
+#ifdef Q_OS_WIN
+        QSKIP("Windows names files in UTF-16: no name is bytes outside UTF-8");
+#else
         const QByteArray dossierOctets = QFile::encodeName(dossier->path()) + "/jeu\xff\xfe";
         const QByteArray octets = dossierOctets + "/partie\xfe.vtl";
         QCOMPARE(::mkdir(dossierOctets.constData(), 0700), 0);
@@ -846,6 +853,7 @@ private slots:
         // Qt could not remove them.
         QCOMPARE(::unlink(octets.constData()), 0);
         QCOMPARE(::rmdir(dossierOctets.constData()), 0);
+#endif
     }
 };
 

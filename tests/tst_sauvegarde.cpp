@@ -28,7 +28,6 @@
 
 #include <csignal>
 #include <cstdio>
-#include <sys/resource.h>
 
 namespace {
 

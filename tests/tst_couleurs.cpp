@@ -17,8 +17,11 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -408,6 +411,29 @@ private slots:
         QTest::keyClick(&d, Qt::Key_Escape);
         QCOMPARE(d.result(), int(QDialog::Rejected));
         QVERIFY(!d.isVisible());
+    }
+
+    // Every text shows whole in its control, in the window's font and the
+    // platform's style.
+    void textesEntiers()
+    {
+        TFormCouleurs& d = Demarrer(CheminIni());
+        QStringList rognes;
+        for (const QLabel* l : d.findChildren<QLabel*>()) {
+            const int largeur = l->fontMetrics().horizontalAdvance(l->text());
+            if (largeur > l->contentsRect().width())
+                rognes << QStringLiteral("\"%1\" %2 > %3").arg(l->text()).arg(largeur).arg(l->contentsRect().width());
+        }
+        for (const QPushButton* b : d.findChildren<QPushButton*>()) {
+            QStyleOptionButton option;
+            option.initFrom(b);
+            option.text = b->text();
+            const QRect contenu = b->style()->subElementRect(QStyle::SE_PushButtonContents, &option, b);
+            const int largeur = b->fontMetrics().horizontalAdvance(QString(b->text()).remove(u'&'));
+            if (largeur > contenu.width())
+                rognes << QStringLiteral("\"%1\" %2 > %3").arg(b->text()).arg(largeur).arg(contenu.width());
+        }
+        QVERIFY2(rognes.isEmpty(), qPrintable(rognes.join(QLatin1String(", "))));
     }
 
     // Each showing starts on the first control of the tab order, and Enter

@@ -91,7 +91,8 @@ private slots:
         enfant.start(QCoreApplication::applicationFilePath(), {nom, QStringLiteral("suite")});
         QVERIFY(enfant.waitForFinished(60000));
         QCOMPARE(enfant.exitCode(), 0);
-        QCOMPARE(QString::fromUtf8(enfant.readAllStandardOutput()), nom + QStringLiteral("\nsuite\n"));
+        // Windows' text mode ends lines with \r\n.
+        QCOMPARE(QString::fromUtf8(enfant.readAllStandardOutput()).remove(u'\r'), nom + QStringLiteral("\nsuite\n"));
     }
 
     void sansEcran_data()

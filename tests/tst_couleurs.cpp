@@ -413,25 +413,30 @@ private slots:
         QVERIFY(!d.isVisible());
     }
 
-    // Every text shows whole in its control, in the window's font and the
-    // platform's style.
+    // Every text shows whole in its control, ink included (a descender
+    // too), in the window's font and the platform's style.
     void textesEntiers()
     {
         TFormCouleurs& d = Demarrer(CheminIni());
         QStringList rognes;
-        for (const QLabel* l : d.findChildren<QLabel*>()) {
-            const int largeur = l->fontMetrics().horizontalAdvance(l->text());
-            if (largeur > l->contentsRect().width())
-                rognes << QStringLiteral("\"%1\" %2 > %3").arg(l->text()).arg(largeur).arg(l->contentsRect().width());
-        }
+        // The text as drawn: centred up and down in the zone, from its left.
+        auto verifier = [&rognes](const QWidget* w, QString texte, const QRect& zone) {
+            texte.remove(u'&');
+            const QFontMetrics fm = w->fontMetrics();
+            const QRect encre = fm.tightBoundingRect(texte);
+            const int ligne = zone.top() + (zone.height() - fm.height()) / 2 + fm.ascent();
+            if (fm.horizontalAdvance(texte) > zone.width() || ligne + encre.top() < zone.top()
+                || ligne + encre.bottom() > zone.bottom())
+                rognes << QStringLiteral("\"%1\" %2x%3 in %4x%5").arg(texte).arg(fm.horizontalAdvance(texte))
+                              .arg(encre.height()).arg(zone.width()).arg(zone.height());
+        };
+        for (const QLabel* l : d.findChildren<QLabel*>())
+            verifier(l, l->text(), l->contentsRect());
         for (const QPushButton* b : d.findChildren<QPushButton*>()) {
             QStyleOptionButton option;
             option.initFrom(b);
             option.text = b->text();
-            const QRect contenu = b->style()->subElementRect(QStyle::SE_PushButtonContents, &option, b);
-            const int largeur = b->fontMetrics().horizontalAdvance(QString(b->text()).remove(u'&'));
-            if (largeur > contenu.width())
-                rognes << QStringLiteral("\"%1\" %2 > %3").arg(b->text()).arg(largeur).arg(contenu.width());
+            verifier(b, b->text(), b->style()->subElementRect(QStyle::SE_PushButtonContents, &option, b));
         }
         QVERIFY2(rognes.isEmpty(), qPrintable(rognes.join(QLatin1String(", "))));
     }

@@ -453,6 +453,9 @@ private slots:
 
     void lienVersUnePartie()
     {
+#ifdef Q_OS_WIN
+        QSKIP("QFile::link makes a shell shortcut on Windows, a file of its own");
+#endif
         // The link stays a link; its target is read, then replaced with its mode kept.
         const TTetralune partie = PartieJouee("4455");
         QVERIFY(QDir(dossier->path()).mkdir(QStringLiteral("parties")));

@@ -419,7 +419,7 @@ private slots:
             QVERIFY2(aide.waitForStarted(10000), qPrintable(aide.errorString()));
             while (!aide.canReadLine() && aide.state() == QProcess::Running)
                 aide.waitForReadyRead(100);
-            QCOMPARE(aide.readLine(), QByteArray("pret\n"));
+            QCOMPARE(aide.readLine().trimmed(), QByteArray("pret")); // \r\n in Windows' text mode
             // Still one game only after a while: this machine saves slower than measured.
             if (i >= 10 && (vusA == 0 || vusB == 0))
                 uneSauvegardeUs += uneSauvegardeUs / 2;

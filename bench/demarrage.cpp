@@ -2,7 +2,11 @@
 // against a bare window of the same toolkit (the floor), started the same
 // way and watched the same way from outside.
 //
-// bench_demarrage VTL PLANCHER [runs [idle seconds]]
+// bench_demarrage [--wine] VTL PLANCHER [runs [idle seconds]]
+//
+// With --wine, VTL and PLANCHER are Windows programs started under Wine (in
+// the WINEPREFIX given, its server kept running by the caller): the
+// start-ups without scaling only, since Wine hands Qt none of its variables.
 //
 // Start-up is the wall time from the spawn to the window being viewable with
 // its middle row painted (the root is painted in a colour no program uses),
@@ -80,7 +84,9 @@ struct TMesure
 class TBanc
 {
 public:
-    TBanc(const char* vtl, const char* plancher) : Vtl(Absolu(vtl)), Plancher(Absolu(plancher)) {}
+    TBanc(const char* vtl, const char* plancher, bool wine) : Vtl(Absolu(vtl)), Plancher(Absolu(plancher)), Wine(wine)
+    {
+    }
 
     bool Preparer()
     {
@@ -109,7 +115,7 @@ public:
         const QString racine = Travail.filePath(QString::fromStdString(nom));
         QDir().mkpath(racine + QStringLiteral("/donnees"));
         QDir().mkpath(racine + QStringLiteral("/config"));
-        const QString copie = racine + QStringLiteral("/VTL");
+        const QString copie = racine + (Wine ? QStringLiteral("/VTL.exe") : QStringLiteral("/VTL"));
         if (!QFile::copy(QString::fromStdString(Vtl), copie))
             return d;
         d.racine = racine.toStdString();
@@ -126,11 +132,15 @@ public:
         const std::vector<std::pair<std::string, std::string>> variables = {
             {"QT_QPA_PLATFORM", "xcb"}, {"XDG_DATA_HOME", d.donnees}, {"XDG_CONFIG_HOME", d.config},
             {"QT_SCALE_FACTOR", v.echelle}};
+        const std::string programme = v.plancher ? Plancher : d.programme;
         std::vector<std::string> arguments;
+        if (Wine)
+            arguments.push_back(programme);
         if (v.partie)
             arguments.push_back(Partie);
         const double debut = Maintenant();
-        const int pid = Lancer(v.plancher ? Plancher : d.programme, arguments, d.racine, variables);
+        // Wine runs the program in the process it was started as.
+        const int pid = Lancer(Wine ? "wine" : programme, arguments, d.racine, variables);
         if (pid < 0) {
             std::fprintf(stderr, "bench_demarrage: cannot start %s\n", v.nom.c_str());
             return -1;
@@ -213,6 +223,7 @@ public:
     }
 
     std::string Vtl, Plancher, Partie;
+    bool Wine = false;
     QTemporaryDir Travail;
     TEcranX Ecran;
     TDossier Repete;
@@ -234,17 +245,22 @@ private:
 
 int main(int argc, char* argv[])
 {
+    const bool wine = argc > 1 && std::string(argv[1]) == "--wine";
+    if (wine) {
+        --argc;
+        ++argv;
+    }
     if (argc < 3) {
-        std::fprintf(stderr, "usage: bench_demarrage VTL PLANCHER [runs [idle seconds]]\n");
+        std::fprintf(stderr, "usage: bench_demarrage [--wine] VTL PLANCHER [runs [idle seconds]]\n");
         return 2;
     }
     const int tours = argc > 3 ? std::atoi(argv[3]) : 10;
     const double duree = argc > 4 ? std::atof(argv[4]) : 10;
-    TBanc banc(argv[1], argv[2]);
+    TBanc banc(argv[1], argv[2], wine);
     if (!banc.Preparer())
         return 1;
 
-    const std::vector<TVariante> variantes = {
+    std::vector<TVariante> variantes = {
         {"floor", true, false, false, ""},
         {"repeated start, no game", false, false, false, ""},
         {"repeated start, saved game", false, true, false, ""},
@@ -257,6 +273,8 @@ int main(int argc, char* argv[])
         {"repeated start, no game, scale 1.5", false, false, false, "1.5"},
         {"repeated start, saved game, scale 1.5", false, true, false, "1.5"},
     };
+    if (wine)
+        std::erase_if(variantes, [](const TVariante& v) { return !v.echelle.empty(); });
     // Each variant against the floor at its scale.
     std::vector<size_t> plancherDe(variantes.size());
     for (size_t i = 0; i < variantes.size(); ++i)
@@ -317,8 +335,10 @@ int main(int argc, char* argv[])
                            Format("≤ %.2f × floor", Objectif), OuiNon(r <= Objectif)});
         }
     };
-    rangees(temps, rapportsTemps, "Start-up to first paint", true);
-    rangees(memoire, rapportsMemoire, "Peak resident memory", false);
+    rangees(temps, rapportsTemps, wine ? "Under Wine, start-up to first paint" : "Start-up to first paint", true);
+    rangees(memoire, rapportsMemoire, wine ? "Under Wine, peak resident memory" : "Peak resident memory", false);
+    if (wine)
+        return 0;
 
     double cpuPlancher = 0, cpuPartie = 0, cpuVide = 0, cpuClignote = 0;
     if (!banc.MesurerRepos(variantes[0], false, duree, cpuPlancher)

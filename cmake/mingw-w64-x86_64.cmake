@@ -12,11 +12,23 @@ set(CMAKE_RANLIB ${VTL_MINGW}-gcc-ranlib-posix CACHE FILEPATH "")
 
 # Libraries and headers come from the MinGW root and the Windows Qt only,
 # never from the build machine; its programs (moc, uic, rcc) stay usable.
-set(CMAKE_FIND_ROOT_PATH /usr/${VTL_MINGW})
+set(CMAKE_FIND_ROOT_PATH /usr/${VTL_MINGW} ${CMAKE_PREFIX_PATH})
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+
+# Qt's tools (moc, rcc, uic) are those of Debian's own Qt, of the same version.
+if(NOT DEFINED QT_HOST_PATH)
+    set(QT_HOST_PATH /usr)
+endif()
+if(NOT DEFINED QT_HOST_PATH_CMAKE_DIR)
+    file(GLOB VTL_QT_HOTE ${QT_HOST_PATH}/lib/*/cmake/Qt6HostInfo)
+    if(VTL_QT_HOTE)
+        list(GET VTL_QT_HOTE 0 VTL_QT_HOTE)
+        get_filename_component(QT_HOST_PATH_CMAKE_DIR ${VTL_QT_HOTE} DIRECTORY)
+    endif()
+endif()
 
 # The build machine's pkg-config would hand out Linux libraries (xcb,
 # fontconfig): it is kept out.

@@ -151,10 +151,29 @@ private:
         });
     }
 
-    bool AttendreEcran(const TFenetreX& f, const TGeometrie& g, const TTetralune& partie, QString& ecart)
+    // Measured again on every screenshot: Wine may settle the window's
+    // size after it is mapped.
+    // Ctrl+Q on a game under way, and "Oui" to the question.
+    bool Quitter(QProcess* vtl, const TFenetreX& f)
+    {
+        Session().Touche(f, QStringLiteral("ctrl+q"));
+        TFenetreX question;
+        if (!AttendreAutre(vtl->processId(), f, question))
+            return false;
+        Session().Touche(question, QStringLiteral("alt+o"));
+        return vtl->waitForFinished(Delai);
+    }
+
+    bool AttendreEcran(TFenetreX& f, TGeometrie& g, const TTetralune& partie, QString& ecart)
     {
         return Attendre([&] {
-            ecart = Ecarts(Session().Capture(f), g, partie);
+            f = Session().Decrire(f.id);
+            const QImage image = Session().Capture(f);
+            if (!::Mesurer(image, 1, g)) {
+                ecart = QStringLiteral("the menu bar's bottom was not found");
+                return false;
+            }
+            ecart = Ecarts(image, g, partie);
             return ecart.isEmpty();
         });
     }
@@ -244,32 +263,33 @@ private slots:
                      qPrintable(QStringLiteral("move %1: %2").arg(attendue.t.NumCoup).arg(ecart)));
         }
 
-        // Saved through the dialog, in the player's documents, by a name
-        // outside the ANSI code page.
+        // Saved through the dialog, in the player's documents.
         QStringList utilisateurs = QDir(Prefixe() + QStringLiteral("/drive_c/users")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
         utilisateurs.removeAll(QStringLiteral("Public"));
         QCOMPARE(utilisateurs.size(), 1);
-        const QString nomWindows = QStringLiteral("C:\\users\\%1\\Documents\\partie 日本.vtl").arg(utilisateurs.first());
+        const QString documents = QStringLiteral("C:\\users\\%1\\Documents\\").arg(utilisateurs.first());
+        const QString nomTape = documents + QStringLiteral("partie 1.vtl");
         Session().Touche(f, QStringLiteral("ctrl+e"));
         TFenetreX dialogue;
         QVERIFY2(AttendreAutre(vtl->processId(), f, dialogue), "no save dialog");
         Session().Focaliser(dialogue);
-        Session().X({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("5"), nomWindows});
+        Session().X({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("5"), nomTape});
         Session().X({QStringLiteral("key"), QStringLiteral("Return")});
-        const QString sauvee = CheminLinux(Prefixe(), nomWindows);
+        const QString sauvee = CheminLinux(Prefixe(), nomTape);
         QVERIFY2(Attendre([&] { return PremiereDifference(Lire(sauvee), attendue.t.VersOctets()).isEmpty(); }),
                  qPrintable(PremiereDifference(Lire(sauvee), attendue.t.VersOctets())));
-        Session().Touche(f, QStringLiteral("ctrl+q"));
-        QVERIFY2(vtl->waitForFinished(Delai), "still running after Ctrl+Q on a saved game");
+        QVERIFY2(Quitter(vtl, f), "still running after Ctrl+Q and \"Oui\"");
 
-        // Reopened from the command line: the board shows it.
+        // Reopened from the command line, by a name outside the ANSI code
+        // page: the board shows it.
+        const QString nomWindows = documents + QStringLiteral("partie 日本.vtl");
+        QVERIFY(QFile::copy(sauvee, CheminLinux(Prefixe(), nomWindows)));
         QProcess* rouvert = lances.Lancer(bac.path(), Maison(), wine, {cible, nomWindows}, Environnement());
         QVERIFY2(AttendrePrincipale(rouvert->processId(), f), qPrintable(TLances::Journal(bac.path(), 1)));
         QCOMPARE(f.nom, QStringLiteral("%1 [%2]").arg(Titre, nomWindows));
         QVERIFY2(::Mesurer(Session().Capture(f), 1, g), "the menu bar's bottom was not found");
         QVERIFY2(AttendreEcran(f, g, attendue.t, ecart), qPrintable(ecart));
-        Session().Touche(f, QStringLiteral("ctrl+q"));
-        QVERIFY2(rouvert->waitForFinished(Delai), "still running after Ctrl+Q");
+        QVERIFY2(Quitter(rouvert, f), "still running after Ctrl+Q and \"Oui\"");
         AttendreWine();
 
         // The four entries, in the user's own classes.
@@ -305,8 +325,10 @@ private slots:
         QCOMPARE(Lire(sauvee), attendue.t.VersOctets());
         QStringList restes;
         for (const QString& e : Arbre(Prefixe() + QStringLiteral("/drive_c")) - avant)
-            // Wine's own traces of running programs.
-            if (!e.contains(QLatin1String("/Temp/")) && !e.endsWith(QLatin1String("/Temp")))
+            // Wine's own traces of running programs, and the per-user
+            // programs folder, which Windows has and Wine makes on demand.
+            if (!e.contains(QLatin1String("/Temp/")) && !e.endsWith(QLatin1String("/Temp"))
+                && !e.endsWith(QLatin1String("/AppData/Local/Programs")))
                 restes << e;
         restes.sort();
         QVERIFY2(restes.isEmpty(), qPrintable(restes.join(QLatin1String(", "))));

@@ -1,8 +1,9 @@
-// VTL.ini at start-up, for a file of the usual size and for long ones: the
-// read of the colours and the write-back (which reads the file again and,
-// the colours being there already, writes nothing), as the colour dialog's
-// creation does them.  Also a "Valider" that changes a colour (the file
-// rewritten and synced), and the peak memory of the 100 MB start-up.
+// VTL.ini at start-up, for a file of the usual size and for long ones up to
+// the bound: the read of the colours and the write-back (which reads the file
+// again and, the colours being there already, writes nothing), as the colour
+// dialog's creation does them.  Also a "Valider" that changes a colour (the
+// file rewritten and synced), the read of a 1 GiB sparse file past the
+// bound, and the peak memory of start-ups that must write.
 #include "bench/mesures.h"
 #include "bench/tableau.h"
 
@@ -45,6 +46,13 @@ void Demarrage(benchmark::State& etat, const QString& chemin)
     }
 }
 
+void LectureSeule(benchmark::State& etat, const QString& chemin)
+{
+    const TFichierCouleurs fichier(chemin);
+    for (auto _ : etat)
+        benchmark::DoNotOptimize(fichier.Lire());
+}
+
 // Peak resident memory in bytes, after resetting it.
 qint64 Pic()
 {
@@ -75,21 +83,29 @@ int main(int argc, char* argv[])
     };
     const QString usuel = ini("usuel");
     const QString unMo = ini("1mo");
-    const QString centMo = ini("100mo");
-    const QString centMoSection = ini("100mo-section");
-    const QString centMoEcrit = ini("100mo-ecrit");
+    const QString borne = ini("borne");
+    const QString borneSection = ini("borne-section");
+    const QString borneEcrit = ini("borne-ecrit");
+    const QString creux = ini("creux");
+    const QString creuxEcrit = ini("creux-ecrit");
     const QString change = ini("change");
     constexpr qsizetype Mo = 1 << 20;
-    // 100 MB of empty lines, then the section: the case that once took 26 s and 4.8 GB.
+    constexpr qint64 Gio = qint64(1) << 30;
+    const qsizetype taille = qsizetype(TailleIniMaximale);
+    // A file at the bound: empty lines before the section, or after it in it.
     if (!Ecrire(usuel, Couleurs) || !Ecrire(unMo, SectionPuisLignes(Mo)) || !Ecrire(change, SectionPuisLignes(Mo))
-        || !Ecrire(centMo, QByteArray(100 * Mo, '\n') + Couleurs)
-        || !Ecrire(centMoSection, Couleurs + QByteArray(100 * Mo, '\n')))
+        || !Ecrire(borne, QByteArray(taille - Couleurs.size(), '\n') + Couleurs)
+        || !Ecrire(borneSection, Couleurs + QByteArray(taille - Couleurs.size(), '\n'))
+        || !Ecrire(creux, Couleurs) || !QFile::resize(creux, Gio))
         return 1;
 
     Repeter(benchmark::RegisterBenchmark("usuel", [&](benchmark::State& e) { Demarrage(e, usuel); }));
     Repeter(benchmark::RegisterBenchmark("1 Mo", [&](benchmark::State& e) { Demarrage(e, unMo); }));
-    Repeter(benchmark::RegisterBenchmark("100 Mo", [&](benchmark::State& e) { Demarrage(e, centMo); }));
-    Repeter(benchmark::RegisterBenchmark("100 Mo, section", [&](benchmark::State& e) { Demarrage(e, centMoSection); }));
+    Repeter(benchmark::RegisterBenchmark("borne", [&](benchmark::State& e) { Demarrage(e, borne); }));
+    Repeter(benchmark::RegisterBenchmark("borne, section", [&](benchmark::State& e) { Demarrage(e, borneSection); }));
+    Repeter(benchmark::RegisterBenchmark("lecture, borne", [&](benchmark::State& e) { LectureSeule(e, borne); }));
+    // Read only: the start-up would replace it at once.
+    Repeter(benchmark::RegisterBenchmark("lecture, 1 Gio", [&](benchmark::State& e) { LectureSeule(e, creux); }));
     Repeter(benchmark::RegisterBenchmark("Valider, 1 Mo", [&](benchmark::State& e) {
         const TFichierCouleurs fichier(change);
         TCouleurs c = fichier.Lire();
@@ -102,36 +118,50 @@ int main(int argc, char* argv[])
 
     auto m = LancerMesures(argc, argv);
 
-    // The start-up that must write: a key missing, the whole file copied around the new line.
-    if (!Ecrire(centMoEcrit, QByteArray(100 * Mo, '\n') + "[Couleurs]\nFond=0\n"))
-        return 1;
-    RemettrePic();
-    const qint64 avant = Pic();
-    {
-        const TFichierCouleurs fichier(centMoEcrit);
+    // Start-ups that must write: at the bound with a key missing (the whole
+    // file copied around the new line), and the 1 GiB file replaced.
+    const auto picDemarrage = [](const QString& chemin) -> qint64 {
+        RemettrePic();
+        const qint64 avant = Pic();
+        const TFichierCouleurs fichier(chemin);
         if (!fichier.Ecrire(fichier.Lire()))
-            return 1;
-    }
-    const qint64 pic = Pic() - avant;
+            return -1;
+        return Pic() - avant;
+    };
+    if (!Ecrire(borneEcrit, QByteArray(taille - 20, '\n') + "[Couleurs]\nFond=0\n") || !Ecrire(creuxEcrit, Couleurs)
+        || !QFile::resize(creuxEcrit, Gio))
+        return 1;
+    const qint64 picBorne = picDemarrage(borneEcrit);
+    const qint64 picCreux = picDemarrage(creuxEcrit);
 
-    const double usuelS = m["usuel"], unMoS = m["1 Mo"], centMoS = m["100 Mo"];
+    const double usuelS = m["usuel"], unMoS = m["1 Mo"], borneS = m["borne"];
+    const double mo = double(taille) / Mo;
     ImprimerLigne({"VTL.ini at start-up (read, write-back unchanged), usual file of 4 keys", Duree(usuelS), "", "", "",
                    ""});
     const double ajout = unMoS - usuelS;
     ImprimerLigne({"VTL.ini at start-up, 1 MB (the section, then other lines)", Duree(unMoS),
                    Duree(usuelS) + " usual file", Format("+%.2f ms", ajout * 1e3), "at most +5 ms",
                    OuiNon(ajout <= 5e-3)});
-    const double lineaire = centMoS / (100 * unMoS);
-    ImprimerLigne({"VTL.ini at start-up, 100 MB (empty lines, then the section)", Duree(centMoS),
-                   Duree(100 * unMoS) + " = 100 × 1 MB", Format("%.2f", lineaire), "≤ 2 (linear in the size)",
+    const double lineaire = borneS / (mo * unMoS);
+    ImprimerLigne({"VTL.ini at start-up, 4 MiB, the bound (empty lines, then the section)", Duree(borneS),
+                   Duree(mo * unMoS) + " = 4 × 1 MB", Format("%.2f", lineaire), "≤ 2 (linear in the size)",
                    OuiNon(lineaire <= 2)});
-    const double section = m["100 Mo, section"] / (100 * unMoS);
-    ImprimerLigne({"VTL.ini at start-up, 100 MB (the section, then empty lines in it)", Duree(m["100 Mo, section"]),
-                   Duree(100 * unMoS) + " = 100 × 1 MB", Format("%.2f", section), "≤ 2 (linear in the size)",
+    const double section = m["borne, section"] / (mo * unMoS);
+    ImprimerLigne({"VTL.ini at start-up, 4 MiB (the section, then empty lines in it)", Duree(m["borne, section"]),
+                   Duree(mo * unMoS) + " = 4 × 1 MB", Format("%.2f", section), "≤ 2 (linear in the size)",
                    OuiNon(section <= 2)});
-    ImprimerLigne({"VTL.ini, peak memory added by a 100 MB start-up that writes (a key missing)", Format("%.0f MiB", double(pic) / Mo),
-                   "100 MiB file", Format("%.2f ×", double(pic) / (100.0 * Mo)), "≤ 4 × the file's size",
-                   OuiNon(pic >= 0 && pic <= 4 * 100 * Mo)});
+    const double creuxR = m["lecture, 1 Gio"] / m["lecture, borne"];
+    ImprimerLigne({"VTL.ini read, 1 GiB sparse file (past the bound)", Duree(m["lecture, 1 Gio"]),
+                   Duree(m["lecture, borne"]) + " 4 MiB file", Format("%.2f", creuxR), "≤ 3 (read to the bound only)",
+                   OuiNon(creuxR <= 3)});
+    ImprimerLigne({"VTL.ini, peak memory added by a 4 MiB start-up that writes (a key missing)",
+                   Format("%.0f MiB", double(picBorne) / Mo), "4 MiB file",
+                   Format("%.2f ×", double(picBorne) / double(taille)), "≤ 4 × the file's size",
+                   OuiNon(picBorne >= 0 && picBorne <= 4 * taille)});
+    ImprimerLigne({"VTL.ini, peak memory added by a 1 GiB sparse start-up (replaced)",
+                   Format("%.0f MiB", double(picCreux) / Mo), "4 MiB bound",
+                   Format("%.2f ×", double(picCreux) / double(taille)), "≤ 4 × the bound",
+                   OuiNon(picCreux >= 0 && picCreux <= 4 * taille)});
     ImprimerLigne({"VTL.ini, \"Valider\" with a colour changed, 1 MB (rewritten and synced)", Duree(m["Valider, 1 Mo"]),
                    "", "", "", ""});
     return 0;

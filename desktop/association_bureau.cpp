@@ -3,6 +3,7 @@
 #include "desktop/association.h"
 #include "desktop/titre.h"
 #include "files/chemin_brut.h"
+#include "files/dossiers_utilisateur.h"
 #include "files/fichier_regulier.h"
 
 #include <QByteArray>
@@ -15,7 +16,6 @@
 #include <QThreadPool>
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <functional>
 #include <mutex>
@@ -23,7 +23,6 @@
 
 #ifdef Q_OS_UNIX
 #include <fcntl.h>
-#include <pwd.h>
 #include <spawn.h>
 #include <sys/file.h>
 #include <sys/wait.h>
@@ -47,55 +46,6 @@ const QByteArray GroupeDefauts = QByteArrayLiteral("[Default Applications]");
 QString Id()
 {
     return QString::fromLatin1(IdentifiantBureau);
-}
-
-QByteArray MaisonDeLaBase()
-{
-#ifdef Q_OS_UNIX
-    // The reentrant call: the registration runs beside the window's thread.
-    long taille = ::sysconf(_SC_GETPW_R_SIZE_MAX);
-    std::vector<char> tampon(size_t(taille > 0 ? taille : 4096));
-    for (;;) {
-        passwd entree;
-        passwd* trouvee = nullptr;
-        const int erreur = ::getpwuid_r(::geteuid(), &entree, tampon.data(), tampon.size(), &trouvee);
-        if (erreur == ERANGE && tampon.size() < (size_t(1) << 20)) {
-            tampon.resize(tampon.size() * 2);
-            continue;
-        }
-        return erreur == 0 && trouvee && trouvee->pw_dir ? QByteArray(trouvee->pw_dir) : QByteArray();
-    }
-#else
-    return QFile::encodeName(QDir::homePath());
-#endif
-}
-
-std::atomic<TMaisonUtilisateur> SourceMaison{MaisonDeLaBase};
-
-// HOME when it is absolute, else the user database's home if it exists (a
-// home such as /nonexistent is not made).  Empty when there is none: the
-// root or the working folder would be no one's home.
-QString Maison()
-{
-    const QByteArray maison = qgetenv("HOME");
-    if (maison.startsWith('/'))
-        return CheminDepuisOctets(maison);
-    const QByteArray base = SourceMaison.load()();
-    if (!base.startsWith('/'))
-        return QString();
-    const QString m = CheminDepuisOctets(base);
-    return !m.isEmpty() && QFileInfo(m).isDir() ? m : QString();
-}
-
-// A base folder from its variable, taken from its bytes; a relative path
-// there is invalid and ignored.  Empty when the folder cannot be named.
-QString DossierXdg(const char* variable, const QString& sousMaison)
-{
-    const QByteArray valeur = qgetenv(variable);
-    if (valeur.startsWith('/'))
-        return CheminDepuisOctets(valeur);
-    const QString m = Maison();
-    return m.isEmpty() ? QString() : m + QLatin1Char('/') + sousMaison;
 }
 
 QStringList DossiersXdg(const char* variable, const QStringList& defaut)
@@ -606,11 +556,6 @@ bool AssocierTypeFichierBureau(const QString& cheminProgramme)
     if (entreeChangee)
         Rafraichir(QStringLiteral("update-desktop-database"), donnees + QStringLiteral("/applications"));
     return ok;
-}
-
-void DefinirMaisonUtilisateur(TMaisonUtilisateur source)
-{
-    SourceMaison = source ? source : MaisonDeLaBase;
 }
 
 void DefinirPauseAvantDefaut(std::function<void()> pause)

@@ -16,12 +16,6 @@
 // for what changed.  Returns false when a file could not be written.
 bool AssocierTypeFichierBureau(const QString& cheminProgramme);
 
-// The effective user's home folder as the user database gives it (empty
-// when it gives none), for when HOME is unset or not absolute.  Tests put
-// their own source in its place; nullptr brings the database back.
-using TMaisonUtilisateur = QByteArray (*)();
-void DefinirMaisonUtilisateur(TMaisonUtilisateur source);
-
 // Run once the user's mimeapps.list has been read and found to need the
 // default, right before it is replaced: tests race the registration there.
 // An empty function takes it away.

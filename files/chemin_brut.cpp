@@ -6,6 +6,7 @@
 #include <QMutex>
 
 #ifdef Q_OS_UNIX
+#include <climits>
 #include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -54,7 +55,42 @@ bool Decomposer(const QString& chemin, QByteArray& octets, QString& reste)
     return true;
 }
 
+#ifdef Q_OS_UNIX
+// The longest name the system takes in one call (PATH_MAX less its end).
+constexpr qsizetype NomMaximal = PATH_MAX - 1;
+#endif
+
 #ifdef Q_OS_LINUX
+// A name too long for one call, opened a few whole components at a time,
+// each piece through the descriptor of the one before.
+int OuvrirParMorceaux(const QByteArray& octets)
+{
+    int fd = octets.startsWith('/') ? ::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC) : AT_FDCWD;
+    qsizetype debut = 0;
+    while (debut < octets.size()) {
+        while (debut < octets.size() && octets.at(debut) == '/')
+            ++debut;
+        qsizetype fin = octets.size();
+        if (fin - debut > 2048) {
+            fin = octets.lastIndexOf('/', debut + 2048);
+            if (fin <= debut)
+                fin = octets.indexOf('/', debut);
+            if (fin < 0)
+                fin = octets.size();
+        }
+        if (fin == debut)
+            break;
+        const int suivant = ::openat(fd, octets.mid(debut, fin - debut).constData(), O_PATH | O_CLOEXEC);
+        if (fd >= 0)
+            ::close(fd);
+        if (suivant < 0)
+            return -1;
+        fd = suivant;
+        debut = fin;
+    }
+    return fd;
+}
+
 QByteArray LienProgramme()
 {
     const char* lance = reinterpret_cast<const char*>(::getauxval(AT_EXECFN));
@@ -113,11 +149,17 @@ QByteArray CheminProgrammeDepuis(const QByteArray& lien, const QByteArray& nomLa
 
 QString CheminDepuisOctets(const QByteArray& octets)
 {
-    if (Intact(octets))
+#ifdef Q_OS_LINUX
+    const bool court = octets.size() <= NomMaximal;
+#else
+    const bool court = true;
+#endif
+    if (Intact(octets) && court)
         return QFile::decodeName(octets);
 #ifdef Q_OS_LINUX
     // Kept open for the whole run: the name stays valid as long as the program needs it.
-    const int fd = ::open(octets.constData(), O_PATH | O_CLOEXEC);
+    const int fd = octets.size() > NomMaximal ? OuvrirParMorceaux(octets)
+                                              : ::open(octets.constData(), O_PATH | O_CLOEXEC);
     if (fd < 0)
         return QString();
     const QString nom = PrefixeDescripteur + QString::number(fd);
@@ -136,6 +178,22 @@ QByteArray OctetsDuChemin(const QString& chemin)
     QString reste;
     if (Decomposer(chemin, octets, reste))
         return octets + QFile::encodeName(reste);
+    return QFile::encodeName(chemin);
+}
+
+QByteArray NomPourLeSysteme(const QString& chemin)
+{
+    QByteArray octets;
+    QString reste;
+    if (Decomposer(chemin, octets, reste)) {
+        octets += QFile::encodeName(reste);
+#ifdef Q_OS_UNIX
+        // Past what one call takes, only the descriptor leads there.
+        if (octets.size() > NomMaximal)
+            return QFile::encodeName(chemin);
+#endif
+        return octets;
+    }
     return QFile::encodeName(chemin);
 }
 

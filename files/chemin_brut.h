@@ -3,10 +3,11 @@
 #include <QByteArray>
 #include <QString>
 
-// Qt decodes file names as UTF-8 and loses the bytes that are not.  A name
-// that does not survive that is opened once by its bytes and named through
-// its descriptor, "/proc/self/fd/N", which Qt's file classes accept; these
-// functions give such a name back as bytes or as readable text.
+// Qt decodes file names as UTF-8 and loses the bytes that are not, and no
+// system call takes a name longer than PATH_MAX.  Such a name is opened once
+// (a long one piece by piece) and named through its descriptor,
+// "/proc/self/fd/N", which Qt's file classes accept; these functions give
+// such a name back as bytes or as readable text.
 
 // A name Qt can use for the file or folder with these bytes: the decoded
 // text when it names the same bytes, else the descriptor's name.  Empty when
@@ -15,6 +16,10 @@ QString CheminDepuisOctets(const QByteArray& octets);
 
 // The bytes that a name given by CheminDepuisOctets (or any other) stands for.
 QByteArray OctetsDuChemin(const QString& chemin);
+
+// The bytes to give the system's calls for it: those of OctetsDuChemin, or,
+// where they are longer than one call takes, the descriptor's name.
+QByteArray NomPourLeSysteme(const QString& chemin);
 
 // The name as a person reads it: the original bytes, invalid ones shown as U+FFFD.
 QString NomLisible(const QString& chemin);

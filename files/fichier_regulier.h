@@ -31,6 +31,7 @@ struct TOptionsEcriture
     int ModeNouveau = -1;     // permissions of a new file; -1: 0666 less the umask
     // Asked once the new content is ready, right before it takes the old
     // one's place: false leaves the old file as it is, and the call fails.
+    // It replaces no file itself: one replacement at a time runs in the process.
     std::function<bool()> AvantRemplacement;
 };
 
@@ -38,5 +39,7 @@ struct TOptionsEcriture
 // over it, so the old one stays on any failure.  Through links, the target
 // is replaced and the links stay; an existing target keeps its mode and
 // owner.  False, and nothing changed, when the target exists and is not a
-// regular file.
+// regular file, or is one the caller may not write (for root: one with no
+// write bit).  SIGTERM, SIGHUP and SIGINT, left to their default action,
+// remove the unfinished file before they end the program.
 bool RemplacerFichierRegulier(const QString& chemin, const QByteArray& contenu, TOptionsEcriture options = {});

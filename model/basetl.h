@@ -74,6 +74,7 @@ public:
 
     // Writes the record atomically: the old file is replaced only once the
     // new one is complete, and kept on any failure.  A name that is, or links
-    // to, anything but a regular file is never replaced.
+    // to, anything but a regular file is never replaced, nor a game the
+    // player may not write.
     bool Sauvegarder(const QString& nomFichier) const;
 };

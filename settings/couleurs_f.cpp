@@ -82,14 +82,6 @@ TFormCouleurs::TFormCouleurs(QWidget* principale)
     connect(ui->ButtonAnnuler, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-// Beside the executable, whatever bytes its folder's name holds; empty when
-// the folder cannot be named, so that nothing is written anywhere else.
-QString TFormCouleurs::CheminIniProgramme()
-{
-    const QString dossier = DossierProgramme();
-    return dossier.isEmpty() ? QString() : dossier + QStringLiteral("/VTL.ini");
-}
-
 TFormCouleurs::~TFormCouleurs()
 {
     FormDestroy();
@@ -97,7 +89,8 @@ TFormCouleurs::~TFormCouleurs()
 
 void TFormCouleurs::FormCreate(const QString& cheminIni)
 {
-    FichierIni = std::make_unique<TFichierCouleurs>(cheminIni.isEmpty() ? CheminIniProgramme() : cheminIni);
+    FichierIni = cheminIni.isEmpty() ? std::make_unique<TFichierCouleurs>(PlaceCouleurs(DossierProgramme()))
+                                     : std::make_unique<TFichierCouleurs>(cheminIni);
     DefinirSwatches(FichierIni->Lire());
     ButtonOkClick();
 }

@@ -38,8 +38,8 @@ public:
     // The defaults of CouleursPerso.
     static const TInteractions::CouleursPerso CouleursPersoDefaut;
 
-    // Event handlers.  cheminIni: the settings file; empty means "VTL.ini"
-    // beside the executable.
+    // Event handlers.  cheminIni: the settings file; empty means VTL.ini in
+    // its usual place (PlaceCouleurs).
     void FormCreate(const QString& cheminIni = QString());
     void FormShow();
     void FormDestroy();
@@ -65,7 +65,6 @@ protected:
     void changeEvent(QEvent* e) override;
 
 private:
-    static QString CheminIniProgramme();
     TFormeCouleur* Swatch(int i) const;
     void DefinirSwatches(const TCouleurs& couleurs);
     TCouleurs CouleursSwatches() const;

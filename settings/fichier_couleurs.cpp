@@ -1,8 +1,11 @@
 #include "settings/fichier_couleurs.h"
 
+#include "files/dossier_accueillant.h"
+#include "files/dossiers_utilisateur.h"
 #include "files/fichier_regulier.h"
 
 #include <QByteArrayView>
+#include <QDir>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -47,15 +50,18 @@ const std::array<const char*, 4> Cles = {CleFond, ClePlateau, CleJoueur1, CleJou
 class TTexteIni
 {
 public:
-    static std::optional<TTexteIni> Charger(const QString& chemin)
+    static std::optional<TTexteIni> Charger(const QString& chemin, bool* absent = nullptr)
     {
         TTexteIni texte;
-        TContenuLu lu = LireFichierRegulier(chemin, TailleDuFichier);
+        TContenuLu lu = LireFichierRegulier(chemin, TailleIniMaximale);
+        if (absent)
+            *absent = lu.Etat == TLecture::Absent;
         if (lu.Etat == TLecture::Absent)
             return texte;
-        // A file still growing while read is taken for an unreadable one.
-        if (lu.Etat != TLecture::Lu || !lu.Complet)
+        if (lu.Etat != TLecture::Lu)
             return std::nullopt;
+        if (!lu.Complet)
+            return texte;
         QByteArray contenu = std::move(lu.Octets);
 
         if (contenu.startsWith(Bom)) {
@@ -316,11 +322,28 @@ std::optional<quint32> LireValeurCouleur(QStringView texte)
     return quint32(valeur);
 }
 
-TFichierCouleurs::TFichierCouleurs(QString chemin) : CheminFichier(std::move(chemin)) {}
+TPlaceCouleurs PlaceCouleurs(const QString& dossierProgramme)
+{
+    const QString aCote = dossierProgramme.isEmpty() ? QString() : dossierProgramme + QStringLiteral("/VTL.ini");
+    if (!aCote.isEmpty() && DossierAccueilleFichiers(dossierProgramme))
+        return {aCote, QString(), false};
+    const QString configuration = DossierConfigurationJeu();
+    if (configuration.isEmpty())
+        return {aCote, QString(), false};
+    return {configuration + QStringLiteral("/VTL.ini"), aCote, true};
+}
+
+TFichierCouleurs::TFichierCouleurs(QString chemin) : Place{std::move(chemin), QString(), false} {}
+
+TFichierCouleurs::TFichierCouleurs(TPlaceCouleurs place) : Place(std::move(place)) {}
 
 TCouleurs TFichierCouleurs::Lire() const
 {
-    const TTexteIni texte = TTexteIni::Charger(CheminFichier).value_or(TTexteIni());
+    bool absent = false;
+    std::optional<TTexteIni> lu = TTexteIni::Charger(Place.Fichier, &absent);
+    if (absent && !Place.Repli.isEmpty())
+        lu = TTexteIni::Charger(Place.Repli);
+    const TTexteIni texte = lu.value_or(TTexteIni());
     TCouleurs c;
     c.Fond = LireCle(texte, 0, CouleurFondDefaut);
     c.Plateau = LireCle(texte, 1, CouleurPlateauDefaut);
@@ -332,7 +355,7 @@ TCouleurs TFichierCouleurs::Lire() const
 bool TFichierCouleurs::Ecrire(const TCouleurs& couleurs) const
 {
     // Read again: another run may have changed the rest of the file meanwhile.
-    const auto texte = TTexteIni::Charger(CheminFichier);
+    const auto texte = TTexteIni::Charger(Place.Fichier);
     if (!texte)
         return false;
     const std::array<QByteArray, 4> valeurs = {
@@ -345,6 +368,8 @@ bool TFichierCouleurs::Ecrire(const TCouleurs& couleurs) const
     // holds nothing a crash could lose: no sync, which is a journal commit,
     // milliseconds on a busy disk at a first start.
     TOptionsEcriture options;
-    options.Synchroniser = QFileInfo::exists(CheminFichier);
-    return RemplacerFichierRegulier(CheminFichier, texte->Contenu(valeurs), options);
+    options.Synchroniser = QFileInfo::exists(Place.Fichier);
+    if (Place.CreerDossier && !options.Synchroniser && !QDir().mkpath(QFileInfo(Place.Fichier).path()))
+        return false;
+    return RemplacerFichierRegulier(Place.Fichier, texte->Contenu(valeurs), options);
 }

@@ -23,6 +23,24 @@ struct TCouleurs
 // such a number or lies outside 0x000000..0xFFFFFF.
 std::optional<quint32> LireValeurCouleur(QStringView texte);
 
+// Far more than the few lines the game writes: a file past it is no
+// settings file of ours, read as holding no colours and replaced whole.
+constexpr qint64 TailleIniMaximale = 4 << 20;
+
+// Where the colours are kept: the file read and written, and the one read
+// in its place while it does not exist.
+struct TPlaceCouleurs
+{
+    QString Fichier;
+    QString Repli;
+    bool CreerDossier = false; // the folder of Fichier made at its first write
+};
+
+// VTL.ini beside the program where its folder takes files (portable copies,
+// and the players who keep their colours there); else in the player's own
+// settings, read from beside the program until that holds a file of its own.
+TPlaceCouleurs PlaceCouleurs(const QString& dossierProgramme);
+
 // Section "Couleurs" (keys "Fond", "Plateau", "Joueur1", "Joueur2") of the
 // ini file at a given path.  Section and key names match in any letter
 // case, as on the system the file format comes from; every other line of
@@ -31,16 +49,18 @@ class TFichierCouleurs
 {
 public:
     explicit TFichierCouleurs(QString chemin);
+    explicit TFichierCouleurs(TPlaceCouleurs place);
 
-    const QString& Chemin() const { return CheminFichier; }
+    const QString& Chemin() const { return Place.Fichier; }
 
     // Each missing, empty or unreadable key gives its default.
     TCouleurs Lire() const;
     // Writes all four keys as signed decimals.  The new file replaces the
     // old one whole, or nothing changes; false then.  A file that exists
-    // but cannot be read is not replaced.
+    // but cannot be read is not replaced; one past the bound is, by the
+    // four keys alone.
     bool Ecrire(const TCouleurs& couleurs) const;
 
 private:
-    QString CheminFichier;
+    TPlaceCouleurs Place;
 };

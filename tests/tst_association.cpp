@@ -5,6 +5,7 @@
 #include "desktop/magasin_registre.h"
 #endif
 #include "files/chemin_brut.h"
+#include "files/dossiers_utilisateur.h"
 #include "support/fichiers.h"
 #include "pion_a_la_main.h"
 #include "fichiers_non_reguliers.h"
@@ -907,8 +908,8 @@ private slots:
     }
 
     // The program itself run from a folder whose path is longer than the
-    // system lets one name in a single call: it registers itself, and the
-    // entry's command starts that very program.
+    // system lets one name in a single call: it registers itself, keeps its
+    // VTL.ini beside it, and the entry's command starts that very program.
     void programmeAuCheminLong()
     {
 #ifndef Q_OS_WIN // names are bytes, and programs are found through /proc
@@ -966,8 +967,11 @@ private slots:
         lancer(vtl, QStringLiteral("./VTL"), {});
         // The default application is the registration's last step.
         QTRY_VERIFY_WITH_TIMEOUT(Lire(Associations()).contains(DefautProgramme), 30000);
+        struct stat ini;
+        QTRY_VERIFY_WITH_TIMEOUT(::fstatat(dossier, "VTL.ini", &ini, 0) == 0, 30000);
         vtl.kill();
         vtl.waitForFinished();
+        QVERIFY(S_ISREG(ini.st_mode));
         ValiderEntree(Entree());
 
         const QStringList commande =

@@ -103,6 +103,27 @@ QMap<QString, QByteArray> Contenu(const QString& dossier)
     return contenu;
 }
 
+// Bytes this process has read so far, through any call; -1 when the system
+// does not count them.
+qint64 OctetsLus()
+{
+    QFile io(QStringLiteral("/proc/self/io"));
+    if (!io.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& ligne : io.readAll().split('\n'))
+        if (ligne.startsWith("rchar:"))
+            return ligne.mid(6).trimmed().toLongLong();
+    return -1;
+}
+
+#ifndef Q_OS_WIN
+mode_t Mode(const QString& chemin)
+{
+    struct stat etat;
+    return ::stat(QFile::encodeName(chemin).constData(), &etat) == 0 ? etat.st_mode & 07777 : mode_t(-1);
+}
+#endif
+
 } // namespace
 
 class TstBasetl : public QObject
@@ -399,8 +420,13 @@ private slots:
         QVERIFY(f.resize(qint64(1) << 30));
         f.close();
         TTetralune p;
+        const qint64 avant = OctetsLus();
         QVERIFY(p.Charger(Chemin("gros.vtl")));
+        const qint64 lus = OctetsLus() - avant;
         QCOMPARE(Ecart(p, partie), QString());
+        if (avant < 0)
+            QSKIP("this system does not count the bytes a process reads");
+        QVERIFY2(lus < 65536, qPrintable(QStringLiteral("%1 bytes read").arg(lus)));
     }
 
     void fichierSpecial_data()
@@ -617,6 +643,64 @@ private slots:
         QCOMPARE(::stat(nom.constData(), &etat), 0);
         QCOMPARE(QString::number(etat.st_mode & 07777, 8), QString::number(mode, 8));
 #endif
+    }
+
+    // A saved game the player made read-only is left as it is, even for root.
+    void lectureSeule_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<bool>("parUnLien");
+        QTest::newRow("0444") << 0444 << false;
+        QTest::newRow("0400") << 0400 << false;
+        QTest::newRow("0555") << 0555 << false;
+        QTest::newRow("0444, through a link") << 0444 << true;
+    }
+    void lectureSeule()
+    {
+        QFETCH(int, mode);
+        QFETCH(bool, parUnLien);
+#ifdef Q_OS_WIN
+        if (parUnLien)
+            QSKIP("QFile::link makes a shell shortcut on Windows, a file of its own");
+#endif
+        const QString cible = Chemin("p.vtl");
+        QVERIFY(PartieJouee("4455").Sauvegarder(cible));
+        QCOMPARE(::chmod(QFile::encodeName(cible).constData(), mode_t(mode)), 0);
+        const QString chemin = parUnLien ? Chemin("lien.vtl") : cible;
+        if (parUnLien)
+            QVERIFY(QFile::link(QStringLiteral("p.vtl"), chemin));
+        const auto avant = Contenu(dossier->path());
+        QVERIFY(!PartieJouee("1213141").Sauvegarder(chemin));
+        QCOMPARE(Contenu(dossier->path()), avant);
+#ifdef Q_OS_WIN
+        QVERIFY(!QFileInfo(cible).isWritable()); // of a mode, Windows keeps the read-only attribute
+#else
+        QCOMPARE(Mode(cible), mode_t(mode));
+#endif
+    }
+
+    // The longest name a file may have is saved, new or over a game.
+    void nomLePlusLong_data()
+    {
+        QTest::addColumn<QString>("nom");
+        QTest::newRow("255 ASCII bytes") << QString(251, u'p') + QStringLiteral(".vtl");
+        QTest::newRow("255 bytes, two per letter") << QStringLiteral("x") + QString(125, u'é') + QStringLiteral(".vtl");
+    }
+    void nomLePlusLong()
+    {
+        QFETCH(QString, nom);
+#ifndef Q_OS_WIN // names are UTF-16 there, 255 units at most
+        QCOMPARE(QFile::encodeName(nom).size(), 255);
+#endif
+        const TTetralune premiere = PartieJouee("4455");
+        const TTetralune seconde = PartieJouee("1213141");
+        QVERIFY(premiere.Sauvegarder(Chemin(nom)));
+        QCOMPARE(Lire(Chemin(nom)), premiere.VersOctets());
+        QVERIFY(seconde.Sauvegarder(Chemin(nom)));
+        TTetralune p;
+        QVERIFY(p.Charger(Chemin(nom)));
+        QCOMPARE(Ecart(p, seconde), QString());
+        QCOMPARE(Contenu(dossier->path()).keys(), QStringList{nom});
     }
 
     void sauvegardeImpossible_data()

@@ -251,26 +251,81 @@ private slots:
         if (QApplication::activePopupWidget())
             QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
         QTRY_VERIFY(!QApplication::activePopupWidget());
-        QTest::keyClick(barre, Qt::Key_Escape);
         Appuyer(QApplication::focusWidget() ? QApplication::focusWidget() : &f, touche,
                 Qt::KeyboardModifiers(modificateurs), code, texte);
         QVERIFY(Essai(f).ChuteEnCours());
     }
 
-    // Alt alone hands the keys to the menu bar, a title lit: a digit there
-    // plays nothing, and Esc gives the keys back to the board.
-    void toucheALaBarre()
+    // What the keys did at the menu bar, token by token: "Alt" alone,
+    // "Alt+P" or "Alt+E", "clic Partie" or "clic Edition" on a title, "Esc"
+    // and "Return" to the open menu, a digit that plays and lands.
+    void Gestes(TFormMain& f, const QString& gestes)
     {
+        QMenuBar* barre = f.menuBar();
+        const auto cible = [&f]() -> QWidget* {
+            if (QWidget* w = QApplication::activePopupWidget())
+                return w;
+            return QApplication::focusWidget() ? QApplication::focusWidget() : &f;
+        };
+        for (const QString& geste : gestes.split(QLatin1Char(','))) {
+            const QString g = geste.trimmed();
+            if (g == QLatin1String("Alt")) {
+                QTest::keyClick(cible(), Qt::Key_Alt, Qt::AltModifier);
+            } else if (g.startsWith(QLatin1String("Alt+"))) {
+                QTest::keyClick(cible(), g.endsWith(QLatin1Char('P')) ? Qt::Key_P : Qt::Key_E, Qt::AltModifier);
+                QTRY_VERIFY(QApplication::activePopupWidget());
+            } else if (g.startsWith(QLatin1String("clic "))) {
+                auto* menu = f.findChild<QMenu*>(QStringLiteral("MenuItem") + g.mid(5));
+                QVERIFY(menu);
+                QTest::mouseClick(barre, Qt::LeftButton, {}, barre->actionGeometry(menu->menuAction()).center());
+            } else if (g == QLatin1String("Esc")) {
+                QTest::keyClick(cible(), Qt::Key_Escape);
+            } else if (g == QLatin1String("Return")) {
+                QTest::keyClick(cible(), Qt::Key_Return);
+            } else {
+                const int n = g.toInt();
+                QVERIFY2(n >= 1 && n <= 7, qPrintable(g));
+                Appuyer(cible(), Qt::Key_0 + n, {}, quint32(9 + n), g);
+                QVERIFY2(Essai(f).ChuteEnCours(), qPrintable(g));
+                while (Essai(f).TimerChute()->isActive())
+                    Essai(f).TimerChuteTimer();
+            }
+        }
+    }
+
+    // Once no menu is open, the keys are the board's: no title stays lit
+    // and the next digit plays, whatever opened and closed the menus.
+    void clavierRenduAuPlateau_data()
+    {
+        QTest::addColumn<QString>("gestes");
+        QTest::addColumn<int>("coups");
+        QTest::newRow("Alt alone") << "Alt" << 0;
+        QTest::newRow("Alt twice") << "Alt, Alt" << 0;
+        QTest::newRow("Alt+P, Esc") << "Alt+P, Esc" << 0;
+        QTest::newRow("Alt+E, Esc") << "Alt+E, Esc" << 0;
+        QTest::newRow("click Partie, Esc") << "clic Partie, Esc" << 0;
+        QTest::newRow("click Edition, Esc") << "clic Edition, Esc" << 0;
+        QTest::newRow("Alt, Alt+E, Esc") << "Alt, Alt+E, Esc" << 0;
+        QTest::newRow("click Partie, click Partie") << "clic Partie, clic Partie" << 0;
+        // Défaire is the first entry of its menu.
+        QTest::newRow("4, Alt+E, Esc, Alt+E, Return") << "4, Alt+E, Esc, Alt+E, Return" << 0;
+        QTest::newRow("4, Alt+E, Return, 5") << "4, Alt+E, Return, 5" << 1;
+        // The Alt of Alt+E coming late, once the menu is open, leaves it open.
+        QTest::newRow("4, Alt+E, Alt, Return") << "4, Alt+E, Alt, Return" << 0;
+    }
+
+    void clavierRenduAuPlateau()
+    {
+        QFETCH(QString, gestes);
+        QFETCH(int, coups);
         TFormMain& f = NouvellePartie();
         QVERIFY(QTest::qWaitForWindowActive(&f));
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Alt, Qt::AltModifier);
-        QTRY_VERIFY(f.menuBar()->hasFocus());
-        QVERIFY(f.menuBar()->activeAction());
-        Appuyer(f.menuBar(), Qt::Key_1, {}, 10, QStringLiteral("1"));
-        QVERIFY(!Essai(f).ChuteEnCours());
-        QVERIFY(!QApplication::activePopupWidget());
-        QTest::keyClick(f.menuBar(), Qt::Key_Escape);
-        QTRY_VERIFY(!f.menuBar()->hasFocus());
+        QCOMPARE(QApplication::focusWidget(), Essai(f).Surface());
+        Gestes(f, gestes);
+        QTRY_VERIFY(!QApplication::activePopupWidget());
+        QCOMPARE(Partie->NumCoup, coups);
+        QCOMPARE(QApplication::focusWidget(), Essai(f).Surface());
+        QVERIFY(!f.menuBar()->activeAction());
         Appuyer(QApplication::focusWidget(), Qt::Key_1, {}, 10, QStringLiteral("1"));
         QCOMPARE(Essai(f).ColonneChute(), 1);
     }

@@ -8,6 +8,7 @@
 #include "faux_interactions.h"
 
 #include "colours/tabcouleurs.h"
+#include "files/chemin_brut.h"
 #include "settings/couleurs_f.h"
 #include "settings/forme_couleur.h"
 #include "settings/nom_couleur.h"
@@ -19,16 +20,23 @@
 #include <QFile>
 #include <QLabel>
 #include <QMenuBar>
+#include <QProcess>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
+#include <cstdio>
+
 #ifdef Q_OS_LINUX
 #include "limite_taille_fichier.h"
 #include "fichiers_non_reguliers.h"
+
+#include <fcntl.h>
+#include <unistd.h>
 #endif
 
 namespace {
@@ -105,6 +113,10 @@ QStringList NomsAttendus(const QString& fond, const QString& plateau, const QStr
 const QStringList NomsDefaut = NomsAttendus(QStringLiteral("noir"), QStringLiteral("bleu"), QStringLiteral("jaune"),
                                             QStringLiteral("rouge"));
 
+const QByteArray IniDefaut = "[Couleurs]\nFond=0\nPlateau=16711680\nJoueur1=65535\nJoueur2=255\n";
+
+const char* const VariableDemarrage = "VTL_TEST_COULEURS_DEMARRAGE";
+
 } // namespace
 
 // For QCOMPARE's messages.
@@ -120,6 +132,24 @@ char* toString(const TCouleurs& c)
 }
 
 Q_DECLARE_METATYPE(TCouleurs)
+
+namespace {
+
+// The child: the program's start-up, VTL.ini in its usual place.  Prints
+// the colours applied, then each box as its caption and text.
+int DemarrerCouleurs()
+{
+    TFauxInteractions faux;
+    TFormMain main;
+    main.CreerFormCouleurs();
+    std::unique_ptr<char[]> couleurs(toString(Appliquees(main)));
+    std::printf("%s\n", couleurs.get());
+    for (const TFauxInteractions::MessageVu& m : faux.messages)
+        std::printf("%s\t%s\n", qPrintable(m.titre), qPrintable(m.texte));
+    return 0;
+}
+
+} // namespace
 
 class TestCouleurs : public QObject
 {
@@ -253,6 +283,11 @@ private slots:
         QTest::newRow("un million de lignes vides, sans section")
             << vides << defaut
             << vides + "[Couleurs]\nFond=0\nPlateau=16711680\nJoueur1=65535\nJoueur2=255\n";
+        // Read up to its bound; past it, no file of ours: replaced whole.
+        const QByteArray fin = "[Couleurs]\nFond=0\nPlateau=16711680\nJoueur1=65535\nJoueur2=65280\n";
+        const QByteArray aLaBorne = QByteArray(TailleIniMaximale - fin.size(), '\n') + fin;
+        QTest::newRow("à la borne") << aLaBorne << avec([](TCouleurs& c) { c.Joueur2 = Vert; }) << aLaBorne;
+        QTest::newRow("un octet au-delà") << '\n' + aLaBorne << defaut << IniDefaut;
     }
 
     void demarrage()
@@ -343,6 +378,171 @@ private slots:
         Essai(*main).MenuItemPartieNouvelleClick();
         QCOMPARE(CouleurGrille(), VersQColor(CouleurPlateauDefaut));
     }
+
+    // A program whose folder takes no file (a system-wide install): no box,
+    // the colours kept in the player's own settings, first read from a
+    // VTL.ini beside the program when there is one.  The program is this
+    // test again, under a read-only bind of its folder, which stops root too.
+    void dossierProgrammeEnLectureSeule_data()
+    {
+        QTest::addColumn<bool>("lectureSeule");           // the program's folder
+        QTest::addColumn<bool>("xdg");                    // XDG_CONFIG_HOME absolute, else relative (ignored)
+        QTest::addColumn<bool>("configurationEcrivable"); // the player's settings folder
+        QTest::addColumn<QByteArray>("aCote");            // VTL.ini beside the program; null: none
+        QTest::addColumn<QByteArray>("joueur");           // the player's own VTL.ini; null: none
+        QTest::addColumn<TCouleurs>("attendues");
+        QTest::addColumn<QByteArray>("aCoteApres");
+        QTest::addColumn<QByteArray>("joueurApres");
+
+        const QByteArray vert = "[Couleurs]\nJoueur2=0x00FF00\n";
+        const QByteArray gris = "[Couleurs]\nFond=8421504\nPlateau=16711680\nJoueur1=65535\nJoueur2=255\n";
+        TCouleurs joueur2Vert;
+        joueur2Vert.Joueur2 = Vert;
+        TCouleurs fondGris;
+        fondGris.Fond = Gris;
+        QTest::newRow("sans VTL.ini") << true << true << true << QByteArray() << QByteArray() << TCouleurs()
+                                      << QByteArray() << IniDefaut;
+        QTest::newRow("XDG_CONFIG_HOME relatif : ~/.config")
+            << true << false << true << QByteArray() << QByteArray() << TCouleurs() << QByteArray() << IniDefaut;
+        QTest::newRow("VTL.ini à côté, lu une première fois")
+            << true << true << true << vert << QByteArray() << joueur2Vert << vert
+            << QByteArray("[Couleurs]\nFond=0\nPlateau=16711680\nJoueur1=65535\nJoueur2=65280\n");
+        QTest::newRow("celui du joueur, ensuite") << true << true << true << vert << gris << fondGris << vert << gris;
+        QTest::newRow("aucune place où écrire")
+            << true << true << false << QByteArray() << QByteArray() << TCouleurs() << QByteArray() << QByteArray();
+        // Today's players keep theirs beside the program.
+        QTest::newRow("dossier du programme inscriptible")
+            << false << true << true << vert << gris << joueur2Vert
+            << QByteArray("[Couleurs]\nJoueur2=65280\nFond=0\nPlateau=16711680\nJoueur1=65535\n") << gris;
+    }
+
+    void dossierProgrammeEnLectureSeule()
+    {
+        QFETCH(bool, lectureSeule);
+        QFETCH(bool, xdg);
+        QFETCH(bool, configurationEcrivable);
+        QFETCH(QByteArray, aCote);
+        QFETCH(QByteArray, joueur);
+        QFETCH(TCouleurs, attendues);
+        QFETCH(QByteArray, aCoteApres);
+        QFETCH(QByteArray, joueurApres);
+        const QString bwrap = QStandardPaths::findExecutable(QStringLiteral("bwrap"));
+        if (bwrap.isEmpty())
+            QSKIP("bwrap is missing (scripts/setup --tests installs it)");
+
+        // The program's folder holds a stand-in onto which this test is bound.
+        const QString programme = dossier->filePath(QStringLiteral("jeu"));
+        const QString exe = programme + QStringLiteral("/tst_couleurs");
+        const QString maison = dossier->filePath(QStringLiteral("maison"));
+        const QString configuration = dossier->filePath(QStringLiteral("config"));
+        const QString fichierJoueur = (xdg ? configuration : maison + QStringLiteral("/.config"))
+                                      + QStringLiteral("/valdrecs-tetralune/VTL.ini");
+        QVERIFY(Ecrire(exe, QByteArray()) && QDir().mkpath(maison) && QDir().mkpath(configuration));
+        if (!configurationEcrivable)
+            QVERIFY(QDir().mkpath(QFileInfo(fichierJoueur).path()));
+        const QString fichierACote = programme + QStringLiteral("/VTL.ini");
+        if (!aCote.isNull())
+            QVERIFY(Ecrire(fichierACote, aCote));
+        if (!joueur.isNull())
+            QVERIFY(Ecrire(fichierJoueur, joueur));
+
+        QStringList arguments{QStringLiteral("--dev-bind"), QStringLiteral("/"), QStringLiteral("/")};
+        if (lectureSeule)
+            arguments << QStringLiteral("--ro-bind") << programme << programme;
+        // The game's folder alone: the registration writes beside it.
+        const QString dossierJoueur = QFileInfo(fichierJoueur).path();
+        if (!configurationEcrivable)
+            arguments << QStringLiteral("--ro-bind") << dossierJoueur << dossierJoueur;
+        arguments << QStringLiteral("--ro-bind") << QCoreApplication::applicationFilePath() << exe;
+        QProcess essai;
+        essai.start(bwrap, QStringList(arguments) << QStringLiteral("/bin/true"));
+        if (!essai.waitForFinished(30000) || essai.exitCode() != 0)
+            QSKIP("bwrap cannot make read-only binds here (no namespaces)");
+
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QString::fromLatin1(VariableDemarrage), QStringLiteral("1"));
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("HOME"), maison);
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), xdg ? configuration : QStringLiteral("config"));
+        // The registration's refreshes may outlive the child: in the folder that outlives the test.
+        env.insert(QStringLiteral("XDG_DATA_HOME"), donnees.filePath(QStringLiteral("enfant")));
+        QProcess enfant;
+        enfant.setProcessEnvironment(env);
+        enfant.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        enfant.setWorkingDirectory(dossier->path());
+        enfant.start(bwrap, arguments << exe);
+        QVERIFY2(enfant.waitForFinished(60000), "the child did not end");
+        QCOMPARE(enfant.exitCode(), 0);
+
+        std::unique_ptr<char[]> couleurs(toString(attendues));
+        QStringList sortie{QString::fromLatin1(couleurs.get())};
+        if (!configurationEcrivable)
+            sortie << QStringLiteral("Valdrec's Tetralune\tImpossible d'écrire dans %1.").arg(fichierJoueur);
+        QCOMPARE(QString::fromUtf8(enfant.readAllStandardOutput()).trimmed(), sortie.join(QLatin1Char('\n')));
+        QCOMPARE(QFileInfo::exists(fichierACote), !aCoteApres.isNull());
+        QCOMPARE(Lire(fichierACote), aCoteApres);
+        QCOMPARE(QFileInfo::exists(fichierJoueur), !joueurApres.isNull());
+        QCOMPARE(Lire(fichierJoueur), joueurApres);
+        // Nothing else beside the program: the folder was tried without leaving a file.
+        QStringList attendus{QStringLiteral("tst_couleurs")};
+        if (!aCoteApres.isNull())
+            attendus.prepend(QStringLiteral("VTL.ini"));
+        QCOMPARE(QDir(programme).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name),
+                 attendus);
+    }
+
+#ifdef Q_OS_LINUX
+    // A program in a folder deeper than one system call can name reads and
+    // writes its VTL.ini there.
+    void dossierAuCheminLong()
+    {
+        const QByteArray nom(200, 'p');
+        QByteArray profond = QFile::encodeName(dossier->path());
+        int fd = ::open(profond.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        QVERIFY(fd >= 0);
+        for (int i = 0; i < 25; ++i) {
+            QCOMPARE(::mkdirat(fd, nom.constData(), 0700), 0);
+            const int suivant = ::openat(fd, nom.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            ::close(fd);
+            fd = suivant;
+            QVERIFY(fd >= 0);
+            profond += '/' + nom;
+        }
+        QVERIFY(profond.size() > 4096);
+        const QByteArray vert = "[Couleurs]\nJoueur2=0x00FF00\n";
+        const int ini = ::openat(fd, "VTL.ini", O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        QVERIFY(ini >= 0);
+        QCOMPARE(::write(ini, vert.constData(), size_t(vert.size())), ssize_t(vert.size()));
+        ::close(ini);
+
+        const QString chemin = CheminDepuisOctets(profond);
+        QVERIFY(!chemin.isEmpty());
+        Demarrer(chemin + QStringLiteral("/VTL.ini"));
+        QVERIFY(faux->messages.isEmpty());
+        QCOMPARE(TabCouleurs[2], Vert);
+        QByteArray lu(256, '\0');
+        const int relu = ::openat(fd, "VTL.ini", O_RDONLY | O_CLOEXEC);
+        QVERIFY(relu >= 0);
+        lu.truncate(qsizetype(::read(relu, lu.data(), size_t(lu.size()))));
+        ::close(relu);
+        ::close(fd);
+        QCOMPARE(lu, QByteArray("[Couleurs]\nJoueur2=65280\nFond=0\nPlateau=16711680\nJoueur1=65535\n"));
+        QCOMPARE(::system(("rm -rf '" + QFile::encodeName(dossier->filePath(QString::fromLatin1(nom))) + "'").constData()), 0);
+    }
+
+    // A huge sparse VTL.ini is no settings file of ours: not read past the
+    // bound (a read of it all would take seconds and its size in memory),
+    // the defaults applied without a box, and the file replaced.
+    void iniCreuxDUnGigaoctet()
+    {
+        QVERIFY(Ecrire(CheminIni(), "[Couleurs]\nJoueur2=0x00FF00\n"));
+        QVERIFY(QFile::resize(CheminIni(), qint64(1) << 30));
+        Demarrer(CheminIni());
+        QVERIFY(faux->messages.isEmpty());
+        QCOMPARE(Appliquees(*main), TCouleurs());
+        QCOMPARE(Lire(CheminIni()), IniDefaut);
+    }
+#endif
 
     // After "Valider" the dialog still closes with OK; once the file is writable again,
     // the next write goes through without a box.
@@ -694,5 +894,13 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestCouleurs)
+int main(int argc, char* argv[])
+{
+    QApplication application(argc, argv);
+    if (qEnvironmentVariableIsSet(VariableDemarrage))
+        return DemarrerCouleurs();
+    TestCouleurs test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_couleurs.moc"

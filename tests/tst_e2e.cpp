@@ -409,8 +409,9 @@ private slots:
     }
 
     // A menu of the menu bar keeps the digits while it is open: none drops a
-    // disc behind it.  The digit pressed once the menus are closed plays,
-    // and the screen then shows that one disc alone.
+    // disc behind it.  One Escape closes it and gives the keys back to the
+    // board: the next digit plays, and the screen then shows that disc.
+    // A command chosen in a menu gives them back too.
     void chiffreSousUnMenuDeLaBarre()
     {
         const QString copie = Installer(bac->filePath(QStringLiteral("jeu")));
@@ -430,12 +431,25 @@ private slots:
             TFenetreX ouvert;
             QVERIFY2(AttendreAutre(vtl->processId(), f, ouvert), menu);
             X({QStringLiteral("key"), QString::fromLatin1(chiffre)});
-            // The first Escape closes the menu, the second leaves the bar.
-            X({QStringLiteral("key"), QStringLiteral("Escape"), QStringLiteral("Escape")});
+            X({QStringLiteral("key"), QStringLiteral("Escape")});
             QVERIFY2(AttendreSeule(vtl->processId(), f), menu);
         }
-        Touche(f, QStringLiteral("2"));
+        X({QStringLiteral("key"), QStringLiteral("2")});
         attendue.Jouer(2);
+        QVERIFY2(AttendreEcran(f, g, attendue.t, ecart), qPrintable(ecart));
+
+        // "Défaire", the first entry of its menu, by the keyboard alone.
+        for (const char* touche : {"Escape", "Return"}) {
+            X({QStringLiteral("key"), QStringLiteral("alt+e")});
+            TFenetreX ouvert;
+            QVERIFY2(AttendreAutre(vtl->processId(), f, ouvert), touche);
+            X({QStringLiteral("key"), QString::fromLatin1(touche)});
+            QVERIFY2(AttendreSeule(vtl->processId(), f), touche);
+        }
+        attendue.Defaire();
+        QVERIFY2(AttendreEcran(f, g, attendue.t, ecart), qPrintable(ecart));
+        X({QStringLiteral("key"), QStringLiteral("5")});
+        attendue.Jouer(5);
         QVERIFY2(AttendreEcran(f, g, attendue.t, ecart), qPrintable(ecart));
         Touche(f, QStringLiteral("ctrl+q"));
         TFenetreX question;

@@ -14,8 +14,11 @@
 #include "window/main_f.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -25,6 +28,7 @@
 #ifndef Q_OS_WIN
 #include <dirent.h>
 #endif
+#include <sys/stat.h>
 
 namespace {
 
@@ -88,7 +92,18 @@ QByteArray LireOctets(const QByteArray& nom)
     octets.truncate(n < 0 ? 0 : qsizetype(n));
     return octets;
 }
+#endif
 
+// The folder's entries, as names.
+#ifdef Q_OS_WIN
+QByteArrayList EntreesOctets(const QByteArray& dossier)
+{
+    QByteArrayList noms;
+    for (const QString& nom : QDir(QFile::decodeName(dossier)).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System))
+        noms << QFile::encodeName(nom);
+    return noms;
+}
+#else
 QByteArrayList EntreesOctets(const QByteArray& dossier)
 {
     QByteArrayList noms;
@@ -638,6 +653,102 @@ private slots:
         QCOMPARE(Partie->VersOctets(), JoueALaMain({3}).VersOctets());
         QCOMPARE(QDir(dossier->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System).size(),
                  parUnLien ? 2 : 1);
+    }
+
+    // A saved game the player made read-only is not replaced: the box, the
+    // file as it was, nothing beside it, the name kept.
+    void enregistrerSurUnePartieEnLectureSeule_data()
+    {
+        QTest::addColumn<bool>("sous");
+        QTest::newRow("Save") << false;
+        QTest::newRow("Save As") << true;
+    }
+    void enregistrerSurUnePartieEnLectureSeule()
+    {
+        QFETCH(bool, sous);
+        const QString chemin = Chemin(QStringLiteral("gardee.vtl"));
+        TFormMain& f = Nouvelle();
+        Jouer(f, 2);
+        faux->fichiers.push_back(chemin);
+        Essai(f).MenuItemPartieEnregistrer()->trigger();
+        const QByteArray nom = QFile::encodeName(chemin);
+        QCOMPARE(::chmod(nom.constData(), 0444), 0);
+        Jouer(f, 3);
+        if (sous)
+            faux->fichiers.push_back(chemin);
+        (sous ? Essai(f).MenuItemPartieEnregistrerSous() : Essai(f).MenuItemPartieEnregistrer())->trigger();
+        QCOMPARE(faux->messages.size(), 1);
+        VerifierErreur(0, QStringLiteral("Erreur à l'enregistrement"), QStringLiteral("Impossible d'enregistrer la partie !"));
+        QCOMPARE(Lire(chemin), JoueALaMain({2}).VersOctets());
+        struct stat etat;
+        QCOMPARE(::stat(nom.constData(), &etat), 0);
+        QCOMPARE(etat.st_mode & 07777, mode_t(0444));
+        QCOMPARE(EntreesOctets(QFile::encodeName(dossier->path())), QByteArrayList{"gardee.vtl"});
+        QCOMPARE(Essai(f).NomFichier(), chemin);
+        QCOMPARE(Partie->VersOctets(), JoueALaMain({2, 3}).VersOctets());
+    }
+
+    // A name typed without extension saves to it with ".vtl", replaced
+    // without a question; a file of the name as typed is left alone.  Qt's
+    // own dialog too, as the player types the name.
+    void nomSansExtension_data()
+    {
+        QTest::addColumn<bool>("sous");
+        QTest::addColumn<bool>("tapeExiste");   // a file of the name as typed
+        QTest::addColumn<bool>("partieExiste"); // the name with ".vtl" already a file
+        QTest::addColumn<bool>("dialogueReel");
+        QTest::newRow("Save As") << true << false << false << false;
+        QTest::newRow("Save As, a file of that name") << true << true << false << false;
+        QTest::newRow("Save As, both exist") << true << true << true << false;
+        QTest::newRow("first Save, a file of that name") << false << true << false << false;
+        QTest::newRow("Qt's dialog, a file of that name") << true << true << false << true;
+        QTest::newRow("Qt's dialog, both exist") << true << true << true << true;
+    }
+    void nomSansExtension()
+    {
+        QFETCH(bool, sous);
+        QFETCH(bool, tapeExiste);
+        QFETCH(bool, partieExiste);
+        QFETCH(bool, dialogueReel);
+        const QString tape = Chemin(QStringLiteral("partie"));
+        const QString voulu = tape + QStringLiteral(".vtl");
+        const QByteArray notes = "mes notes\n";
+        if (tapeExiste)
+            QVERIFY(Ecrire(tape, notes));
+        if (partieExiste)
+            QVERIFY(Ecrire(voulu, QByteArray(1822, '\0')));
+        TFormMain& f = Nouvelle();
+        Jouer(f, 4);
+        // The name typed into Qt's dialog once it shows, and Return.
+        QTimer joueur;
+        QObject::connect(&joueur, &QTimer::timeout, [&joueur, tape] {
+            auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (!d)
+                return;
+            joueur.stop();
+            auto* champ = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            if (!champ) {
+                d->reject();
+                return;
+            }
+            champ->setText(tape);
+            QTest::keyClick(champ, Qt::Key_Return);
+        });
+        if (dialogueReel) {
+            DefinirInteractions(nullptr);
+            joueur.start(10);
+        } else {
+            faux->fichiers.push_back(tape);
+        }
+        (sous ? Essai(f).MenuItemPartieEnregistrerSous() : Essai(f).MenuItemPartieEnregistrer())->trigger();
+        DefinirInteractions(faux.get());
+        QVERIFY(faux->messages.isEmpty());
+        QCOMPARE(Essai(f).NomFichier(), voulu);
+        QCOMPARE(f.windowTitle(), Legende(voulu));
+        QCOMPARE(Lire(voulu), JoueALaMain({4}).VersOctets());
+        if (tapeExiste)
+            QCOMPARE(Lire(tape), notes);
+        QCOMPARE(QDir(dossier->path()).entryList(QDir::Files | QDir::Hidden).size(), tapeExiste ? 2 : 1);
     }
 
     void enregistrerSous()

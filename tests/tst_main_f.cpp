@@ -11,7 +11,9 @@
 #include "window/main_f.h"
 
 #include <QAction>
+#include <QCursor>
 #include <QDir>
+#include <QFile>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
@@ -122,7 +124,12 @@ private slots:
         IsolerBureau(donnees);
     }
 
-    void init() { faux = std::make_unique<TFauxInteractions>(); }
+    void init()
+    {
+        faux = std::make_unique<TFauxInteractions>();
+        // Away from the window: New and Open read where the pointer stands.
+        QCursor::setPos(0, 0);
+    }
 
     void cleanup()
     {
@@ -291,12 +298,24 @@ private slots:
             QVERIFY(PixelsTeintes(Essai(f).Image(), BandeNumero(f, n), Joueur1) > 0);
             QCOMPARE(PixelsTeintes(Essai(f).Image(), BandeNumero(f, n), Joueur2), 0);
         }
+        // The numbers redrawn as a disc lands show nothing of the last ones:
+        // the same pixels as a whole repaint.
+        QRect numeros;
+        for (int n = 1; n <= 7; ++n)
+            numeros |= BandeNumero(f, n);
+        const auto commeRepeints = [&] {
+            const QImage posees = Essai(f).Image().copy(numeros);
+            Essai(f).DessinerPlateau();
+            return posees == Essai(f).Image().copy(numeros);
+        };
         Jouer(f, 1);
         QCOMPARE(Essai(f).Image().pixelColor(66, 340), Joueur1); // disc of move 1 in cell (1, 1)
         QVERIFY(PixelsTeintes(Essai(f).Image(), BandeNumero(f, 4), Joueur2) > 0);
         QCOMPARE(PixelsTeintes(Essai(f).Image(), BandeNumero(f, 4), Joueur1), 0);
+        QVERIFY(commeRepeints());
         Jouer(f, 1);
         QCOMPARE(Essai(f).Image().pixelColor(66, 297), Joueur2); // cell (1, 2)
+        QVERIFY(commeRepeints());
         // A resize repaints at the new size with the discs of the shown move.
         DonnerTailleClient(f, QSize(900, 400));
         QCOMPARE(Essai(f).TailleCase(), 44);
@@ -304,6 +323,37 @@ private slots:
         QCOMPARE(Essai(f).Image().pixelColor(x, Essai(f).HautPlateau() + 5 * 44 + 22), Joueur1);
         QCOMPARE(Essai(f).Image().pixelColor(x, Essai(f).HautPlateau() + 4 * 44 + 22), Joueur2);
         QCOMPARE(Essai(f).Image().pixelColor(x, Essai(f).HautPlateau() + 3 * 44 + 22), Fond);
+    }
+
+    // Each look of a cell is drawn for its colours: after a change of any
+    // one, cells show it, the disc's one-pixel outline in the background too.
+    void couleurChangee_data()
+    {
+        QTest::addColumn<int>("quelle"); // -1: the background, else the index in TabCouleurs
+        QTest::addColumn<QPoint>("pixel");
+        QTest::newRow("background, disc's outline") << -1 << QPoint(50, 340);
+        QTest::newRow("background, hole") << -1 << QPoint(66, 125);
+        QTest::newRow("board, around a disc") << 0 << QPoint(47, 321);
+        QTest::newRow("player 1, disc") << 1 << QPoint(66, 340);
+    }
+
+    void couleurChangee()
+    {
+        QFETCH(int, quelle);
+        QFETCH(QPoint, pixel);
+        TFormMain& f = Ouvrir();
+        Essai(f).MenuItemPartieNouvelleClick();
+        Jouer(f, 1); // player 1's disc in cell (1, 1): circle (50, 324)-(83, 357)
+        const QColor avant = quelle < 0 ? Fond : VersQColor(TabCouleurs[quelle]);
+        QVERIFY(Proche(Essai(f).Image().pixelColor(pixel), avant));
+        const quint32 nouvelle = 0x80FFFF;
+        if (quelle < 0)
+            Essai(f).SetColor(nouvelle);
+        else
+            TabCouleurs[quelle] = nouvelle;
+        Essai(f).DessinerPlateau();
+        QVERIFY2(Proche(Essai(f).Image().pixelColor(pixel), VersQColor(nouvelle)),
+                 qPrintable(Essai(f).Image().pixelColor(pixel).name()));
     }
 
     void survol_data()
@@ -617,6 +667,68 @@ private slots:
         for (int r = 1; r <= 6; ++r)
             QCOMPARE(Partie->Cellule(1, 4, r), 0);
         QVERIFY(Essai(f).MenuItemPartieEnregistrer()->isEnabled()); // enabled by the earlier move
+    }
+
+    // After a win, New and Open tell of the new game at once, wherever the
+    // pointer stands and before it moves: no win is left over.
+    void apresUneVictoire_data()
+    {
+        QTest::addColumn<QList<int>>("ouverte"); // the saved game's moves; empty: New
+        QTest::addColumn<bool>("lisible");
+        QTest::addColumn<bool>("surColonne3"); // else away from the window
+        QTest::addColumn<QString>("texte");
+        QTest::addColumn<int>("survolee");
+        const QList<int> nouvelle;
+        const QList<int> deuxCoups = {1, 2};
+        const QList<int> gagnee = {1, 2, 1, 2, 1, 2, 1};
+        const QString indice = QStringLiteral("Tapez 3 ou cliquez pour lâcher un pion dans la colonne 3.");
+        const QString victoire = QStringLiteral("C'est gagné ! Choisir Partie | Nouvelle (Ctrl+N) pour rejouer.");
+        QTest::newRow("New, pointer away") << nouvelle << true << false << QString() << 0;
+        QTest::newRow("New, pointer on column 3") << nouvelle << true << true << indice << 3;
+        QTest::newRow("Open, pointer away") << deuxCoups << true << false << QString() << 0;
+        QTest::newRow("Open, pointer on column 3") << deuxCoups << true << true << indice << 3;
+        QTest::newRow("Open fails, pointer on column 3") << deuxCoups << false << true << QString() << 0;
+        // A won game opened keeps the status bar's text; no column of it plays.
+        QTest::newRow("Open a won game, pointer on column 3") << gagnee << true << true << victoire << 0;
+    }
+
+    void apresUneVictoire()
+    {
+        QFETCH(QList<int>, ouverte);
+        QFETCH(bool, lisible);
+        QFETCH(bool, surColonne3);
+        QFETCH(QString, texte);
+        QFETCH(int, survolee);
+        TFormMain& f = Ouvrir();
+        Essai(f).MenuItemPartieNouvelleClick();
+        const QPoint colonne3(Essai(f).GauchePlateau() + 2 * Essai(f).TailleCase() + 5, Essai(f).HautPlateau() + 50);
+        QCursor::setPos(surColonne3 ? Essai(f).Surface()->mapToGlobal(colonne3)
+                                    : f.frameGeometry().topLeft() - QPoint(5, 5));
+        Essai(f).FormMouseMove(colonne3.x(), colonne3.y());
+        for (int coup : {1, 2, 1, 2, 1, 2, 1})
+            Jouer(f, coup);
+        QVERIFY(Essai(f).TexteStatut().startsWith(QStringLiteral("C'est gagné !")));
+
+        if (ouverte.isEmpty()) {
+            Essai(f).MenuItemPartieNouvelleClick();
+        } else {
+            const QString chemin = donnees.filePath(QStringLiteral("apres_victoire.vtl"));
+            TTetralune t;
+            for (int c : ouverte)
+                PoserPion(t, c);
+            QVERIFY(t.Sauvegarder(chemin));
+            if (!lisible) {
+                QFile fichier(chemin);
+                QVERIFY(fichier.open(QIODevice::WriteOnly | QIODevice::Truncate));
+                fichier.write("pas une partie");
+            }
+            faux->fichiers.push_back(chemin);
+            Essai(f).MenuItemPartieOuvrirClick(Essai(f).MenuItemPartieOuvrir());
+            QCOMPARE(Partie != nullptr, lisible);
+        }
+        QCOMPARE(Essai(f).TexteStatut(), texte);
+        QCOMPARE(Essai(f).Curseur(), survolee ? Qt::ArrowCursor : Qt::ForbiddenCursor);
+        QCOMPARE(Essai(f).ColonneSurvolee(), survolee);
     }
 
     void quaranteDeuxiemeSansLigne()

@@ -9,6 +9,7 @@
 #include "limite_taille_fichier.h"
 #include "pion_a_la_main.h"
 
+#include "files/fichier_regulier.h"
 #include "settings/fichier_couleurs.h"
 #include "window/main_f.h"
 
@@ -28,12 +29,38 @@
 
 #include <csignal>
 #include <cstdio>
+#ifndef Q_OS_WIN
+#include <sys/resource.h>
+#endif
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 namespace {
 
 const QString NomPartie = QStringLiteral("partie.vtl");
 const char ArgumentBoucle[] = "--sauver-en-boucle";
 const char ArgumentUneFois[] = "--sauver-une-fois";
+const char ArgumentCouleurs[] = "--couleurs-une-fois";
+const TCouleurs CouleursEcrites{0x112233, 0x445566, 0x778899, 0xAABBCC};
+const char ArgumentTenu[] = "--tenu-avant-renommage";
+const char ArgumentTenuAilleurs[] = "--tenu-avant-renommage-ailleurs";
+#ifndef Q_OS_WIN // Windows ends a process one way only, as SIGKILL does
+const int SignauxDeFin[] = {SIGTERM, SIGHUP, SIGINT};
+
+// A helper ends on these as a program started by the desktop would, whatever
+// this test inherited (a shell in the background ignores SIGINT).
+void SignauxParDefaut()
+{
+    sigset_t signaux;
+    sigemptyset(&signaux);
+    for (int s : SignauxDeFin) {
+        std::signal(s, SIG_DFL);
+        sigaddset(&signaux, s);
+    }
+    sigprocmask(SIG_UNBLOCK, &signaux, nullptr);
+}
+#endif
 
 QStringList Entrees(const QString& dossier)
 {
@@ -71,6 +98,30 @@ int SauverEnBoucle(const QString& chemin)
         if (!b.Sauvegarder(chemin) || !a.Sauvegarder(chemin))
             return 2;
 }
+
+#ifndef Q_OS_WIN
+// The helper process: saves A, then B over it, and stays inside that save,
+// its new file complete and not yet renamed, until a signal ends it.
+// ailleurs: the save runs in a second thread, the first one waiting for it.
+int TenirAvantRenommage(const QString& chemin, bool ailleurs)
+{
+    if (!PartieA().Sauvegarder(chemin))
+        return 1;
+    TOptionsEcriture options;
+    options.AvantRemplacement = []() -> bool {
+        std::fputs("tenu\n", stdout);
+        std::fflush(stdout);
+        for (;;)
+            ::pause();
+    };
+    const auto sauver = [&] { RemplacerFichierRegulier(chemin, PartieB().VersOctets(), options); };
+    if (ailleurs)
+        std::thread(sauver).join();
+    else
+        sauver();
+    return 2;
+}
+#endif
 
 // The file that a rename line of strace -y moved, in full, and the name it got.
 bool LireRenommage(const QString& ligne, QString& de, QString& vers)
@@ -285,6 +336,46 @@ private slots:
         QCOMPARE(fichier.Lire(), nouvelles);
     }
 
+    // Another user's game in a folder open to all: a save as that user does
+    // not replace it, as writing it would fail, unless it is open to all too.
+    void partieDUnAutre_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<bool>("remplacee");
+        QTest::newRow("0644") << 0644 << false;
+        QTest::newRow("0666") << 0666 << true;
+    }
+
+    void partieDUnAutre()
+    {
+#ifdef Q_OS_WIN
+        QSKIP("Windows has no POSIX owners");
+#else
+        QFETCH(int, mode);
+        QFETCH(bool, remplacee);
+        if (::geteuid() != 0)
+            QSKIP("saving as another user needs root");
+        const QString setpriv = QStandardPaths::findExecutable(QStringLiteral("setpriv"));
+        if (setpriv.isEmpty())
+            QSKIP("setpriv is missing");
+        const QString chemin = Chemin(NomPartie);
+        QVERIFY(PartieA().Sauvegarder(chemin));
+        QCOMPARE(::chmod(QFile::encodeName(chemin).constData(), mode_t(mode)), 0);
+        QCOMPARE(::chmod(QFile::encodeName(dossier->path()).constData(), 0777), 0);
+
+        QProcess aide;
+        aide.setProcessChannelMode(QProcess::ForwardedChannels);
+        aide.start(setpriv, {QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
+                             QStringLiteral("--clear-groups"), QCoreApplication::applicationFilePath(),
+                             QString::fromLatin1(ArgumentUneFois), chemin});
+        QVERIFY2(aide.waitForFinished(60000), qPrintable(aide.errorString()));
+        QCOMPARE(aide.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(aide.exitCode(), remplacee ? 0 : 1);
+        QCOMPARE(Lire(chemin), (remplacee ? PartieB() : PartieA()).VersOctets());
+        QCOMPARE(Entrees(dossier->path()), QStringList{NomPartie});
+#endif
+    }
+
     // A file within the limits loads as read, even when its grids follow no
     // play; the move into grid 42 must then still leave a game that saves
     // into a file that opens again.
@@ -349,18 +440,24 @@ private slots:
     void surLeDisqueAvantLeRenommage_data()
     {
         QTest::addColumn<bool>("existante");
-        QTest::newRow("a saved game replaced") << true;
-        QTest::newRow("a new file") << false;
+        QTest::addColumn<bool>("couleurs"); // VTL.ini's write-back, not a save
+        QTest::newRow("a saved game replaced") << true << false;
+        QTest::newRow("a new file") << false << false;
+        // A new VTL.ini may skip the sync: there is nothing a crash could lose.
+        QTest::newRow("VTL.ini replaced") << true << true;
     }
 
     void surLeDisqueAvantLeRenommage()
     {
         QFETCH(bool, existante);
+        QFETCH(bool, couleurs);
         const QString strace = QStandardPaths::findExecutable(QStringLiteral("strace"));
         if (strace.isEmpty())
             QSKIP("strace is missing (scripts/setup installs it)");
-        const QString chemin = Chemin(NomPartie);
-        if (existante)
+        const QString chemin = Chemin(couleurs ? QStringLiteral("VTL.ini") : NomPartie);
+        if (existante && couleurs)
+            QVERIFY(TFichierCouleurs(chemin).Ecrire(TCouleurs()));
+        else if (existante)
             QVERIFY(PartieA().Sauvegarder(chemin));
         QTemporaryDir traces;
         QVERIFY(traces.isValid());
@@ -370,12 +467,15 @@ private slots:
         aide.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         aide.start(strace, {QStringLiteral("-f"), QStringLiteral("-qq"), QStringLiteral("-y"), QStringLiteral("-e"),
                             QStringLiteral("trace=fsync,fdatasync,rename,renameat,renameat2"), QStringLiteral("-o"),
-                            journal, QCoreApplication::applicationFilePath(), QString::fromLatin1(ArgumentUneFois),
-                            chemin});
+                            journal, QCoreApplication::applicationFilePath(),
+                            QString::fromLatin1(couleurs ? ArgumentCouleurs : ArgumentUneFois), chemin});
         QVERIFY2(aide.waitForFinished(60000), qPrintable(aide.errorString()));
         QCOMPARE(aide.exitStatus(), QProcess::NormalExit);
         QCOMPARE(aide.exitCode(), 0);
-        QCOMPARE(Lire(chemin), PartieB().VersOctets());
+        if (couleurs)
+            QCOMPARE(TFichierCouleurs(chemin).Lire(), CouleursEcrites);
+        else
+            QCOMPARE(Lire(chemin), PartieB().VersOctets());
 
         static const QRegularExpression synchro(QStringLiteral("^\\d+\\s+f(?:data)?sync\\(\\d+<([^>]*)>\\)\\s+=\\s+0$"));
         QStringList synchronises;
@@ -395,8 +495,50 @@ private slots:
         QVERIFY2(synchronises.contains(renomme), qPrintable(lignes.join(QLatin1Char('\n'))));
     }
 
+    // A signal that ends the program during a save leaves the old game whole
+    // and nothing beside it, whichever thread it reaches.
+    void signalPendantLEnregistrement_data()
+    {
+        QTest::addColumn<int>("signal");
+        QTest::addColumn<bool>("ailleurs");
+#ifndef Q_OS_WIN
+        for (int s : SignauxDeFin) {
+            QTest::addRow("%s, in the saving thread", strsignal(s)) << s << false;
+            QTest::addRow("%s, in another thread", strsignal(s)) << s << true;
+        }
+#else
+        QTest::newRow("Windows") << 0 << false;
+#endif
+    }
+
+    void signalPendantLEnregistrement()
+    {
+#ifdef Q_OS_WIN
+        QSKIP("Windows has no POSIX signals");
+#else
+        QFETCH(int, signal);
+        QFETCH(bool, ailleurs);
+        const QString chemin = Chemin(NomPartie);
+        QProcess aide;
+        aide.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        aide.start(QCoreApplication::applicationFilePath(),
+                   {QString::fromLatin1(ailleurs ? ArgumentTenuAilleurs : ArgumentTenu), chemin});
+        QVERIFY2(aide.waitForStarted(10000), qPrintable(aide.errorString()));
+        while (!aide.canReadLine() && aide.state() == QProcess::Running)
+            aide.waitForReadyRead(100);
+        QCOMPARE(aide.readLine(), QByteArray("tenu\n"));
+        QCOMPARE(Entrees(dossier->path()).size(), 2); // the game and the new file beside it
+        QCOMPARE(::kill(pid_t(aide.processId()), signal), 0);
+        QVERIFY(aide.waitForFinished(30000));
+        QCOMPARE(aide.exitStatus(), QProcess::CrashExit);
+        QCOMPARE(Lire(chemin), PartieA().VersOctets());
+        QCOMPARE(Entrees(dossier->path()), QStringList{NomPartie});
+#endif
+    }
+
     // A process that saves two games in turn is killed at random moments:
-    // the file is always one of them, whole.
+    // the file is always one of them, whole.  A signal that may be caught
+    // leaves nothing beside it; only SIGKILL may leave the unfinished file.
     void arretBrutalPendantLEnregistrement()
     {
         const int arrets = Nombre("VTL_SAUVEGARDE_ARRETS", 200);
@@ -424,7 +566,16 @@ private slots:
             if (i >= 10 && (vusA == 0 || vusB == 0))
                 uneSauvegardeUs += uneSauvegardeUs / 2;
             QThread::usleep(alea.bounded(quint64(6 * uneSauvegardeUs + 1000)));
+#ifdef Q_OS_WIN
+            const bool brutal = true;
+            const QString arret = QStringLiteral("TerminateProcess");
             aide.kill();
+#else
+            const int signal = i % 4 == 0 ? SIGKILL : SignauxDeFin[alea.bounded(int(std::size(SignauxDeFin)))];
+            const bool brutal = signal == SIGKILL;
+            const QString arret = QString::fromLocal8Bit(strsignal(signal));
+            QCOMPARE(::kill(pid_t(aide.processId()), signal), 0);
+#endif
             QVERIFY(aide.waitForFinished(10000));
             QCOMPARE(aide.exitStatus(), QProcess::CrashExit);
 
@@ -439,12 +590,13 @@ private slots:
                 if (nom == NomPartie)
                     continue;
                 QVERIFY2(nom.startsWith(NomPartie + QLatin1Char('.')), qPrintable(nom));
+                QVERIFY2(brutal, qPrintable(QStringLiteral("round %1: %2 left by %3").arg(i).arg(nom, arret)));
                 QVERIFY(QFile::remove(Chemin(nom)));
                 ++restes;
             }
         }
-        qInfo("%d kills: game A %d times, game B %d times; %d unfinished files left beside it", arrets, vusA, vusB,
-              restes);
+        qInfo("%d signals: game A %d times, game B %d times; %d unfinished files left beside it by SIGKILL", arrets,
+              vusA, vusB, restes);
         // Kills fell on both sides of a save.
         QVERIFY(vusA > 0 && vusB > 0);
     }
@@ -452,10 +604,20 @@ private slots:
 
 int main(int argc, char** argv)
 {
+#ifndef Q_OS_WIN
+    if (argc == 3 && argv[1][0] == '-')
+        SignauxParDefaut();
+    if (argc == 3 && qstrcmp(argv[1], ArgumentTenu) == 0)
+        return TenirAvantRenommage(QString::fromLocal8Bit(argv[2]), false);
+    if (argc == 3 && qstrcmp(argv[1], ArgumentTenuAilleurs) == 0)
+        return TenirAvantRenommage(QString::fromLocal8Bit(argv[2]), true);
+#endif
     if (argc == 3 && qstrcmp(argv[1], ArgumentBoucle) == 0)
         return SauverEnBoucle(QString::fromLocal8Bit(argv[2]));
     if (argc == 3 && qstrcmp(argv[1], ArgumentUneFois) == 0)
         return PartieB().Sauvegarder(QString::fromLocal8Bit(argv[2])) ? 0 : 1;
+    if (argc == 3 && qstrcmp(argv[1], ArgumentCouleurs) == 0)
+        return TFichierCouleurs(QString::fromLocal8Bit(argv[2])).Ecrire(CouleursEcrites) ? 0 : 1;
     QApplication app(argc, argv);
     app.setAttribute(Qt::AA_Use96Dpi, true);
     TestSauvegarde test;

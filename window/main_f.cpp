@@ -14,15 +14,17 @@
 #include "window/surface_plateau.h"
 #include "window/touche_colonne.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
-#include <QCoreApplication>
 #include <QDialog>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QProxyStyle>
 #include <QScreen>
 #include <QStatusBar>
 #include <QTimer>
@@ -39,6 +41,26 @@ void DefinirTag(QObject* objet, int valeur)
 {
     objet->setProperty("Tag", valeur);
 }
+
+// The window's style, except that Alt alone means nothing to the menu bar
+// and its menus.  The bar never keeps the keys for itself: Alt alone, or a
+// menu closed by Escape, would leave them there with no lit title under the
+// default style, and the digits dead.  An open menu stays open when the Alt
+// of the Alt+letter that opened it reaches it late, as Qt's bridge to
+// screen readers may deliver it.  Alt+letter and clicks open the menus.
+class TStyleBarre : public QProxyStyle
+{
+public:
+    using QProxyStyle::QProxyStyle;
+
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* retour) const override
+    {
+        if (hint == SH_MenuBar_AltKeyNavigation)
+            return 0;
+        return QProxyStyle::styleHint(hint, option, widget, retour);
+    }
+};
 
 } // namespace
 
@@ -65,6 +87,10 @@ TFormMain::TFormMain(const QStringList& arguments, QWidget* parent)
     SurfacePlateau = ui->SurfacePlateau;
     SurfacePlateau->DefinirFenetre(this);
     SurfacePlateau->setFocus();
+    auto* styleBarre = new TStyleBarre(QApplication::style()->name());
+    styleBarre->setParent(this);
+    for (QWidget* barre : std::initializer_list<QWidget*>{menuBar(), ui->MenuItemPartie, ui->MenuItemEdition})
+        barre->setStyle(styleBarre);
 
     setFont(PoliceFenetre());
     ImagePlateau = QImage(1, 1, QImage::Format_RGB32);
@@ -378,6 +404,7 @@ void TFormMain::MenuItemPartieNouvelleClick()
         Interactions().Message(this, TInteractions::Icone::Erreur, QStringLiteral("Problème de mémoire"),
                                QStringLiteral("Impossible de commencer une nouvelle partie (mémoire insuffisante ?)"));
     }
+    ActualiserSurvol();
 }
 
 void TFormMain::MenuItemPartieQuitterClick()

@@ -41,7 +41,7 @@ public:
 
     // The colour dialog, created once as the window's child: it applies the
     // stored colours to the window before it returns.  cheminIni: the
-    // settings file; empty means "VTL.ini" beside the executable.
+    // settings file; empty means VTL.ini in its usual place.
     TFormCouleurs* CreerFormCouleurs(const QString& cheminIni = QString());
 
 private:
@@ -150,6 +150,7 @@ private:
     void DefinirTexteStatut(const QString& texte);
     void DefinirCurseur(Qt::CursorShape curseur);
     void AbandonnerColonneSurvolee();
+    void ActualiserSurvol();
     bool ClavierALaFenetre() const;
     // Where the kept image lies: its part of the client area (in client
     // pixels) and its size in device pixels.

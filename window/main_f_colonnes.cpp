@@ -5,8 +5,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCursor>
 #include <QKeyEvent>
-#include <QMenuBar>
 
 bool TFormMain::ChuteEnCours() const
 {
@@ -29,6 +29,19 @@ void TFormMain::AbandonnerColonneSurvolee()
     if (!Partie || Partie->Gagnant == 0)
         DefinirTexteStatut(QString());
     DefinirCurseur(Qt::ForbiddenCursor);
+}
+
+// After New and Open the status bar and the cursor tell of the new game at
+// once, as the pointer's next movement would where it stands now: no win
+// of the game before stays over one that is not won.
+void TFormMain::ActualiserSurvol()
+{
+    AbandonnerColonneSurvolee();
+    const QPoint pointeur = QCursor::pos();
+    if (Surface()->isVisible() && QApplication::widgetAt(pointeur) == Surface()) {
+        const QPoint p = Surface()->mapFromGlobal(pointeur);
+        FormMouseMove(p.x(), p.y());
+    }
 }
 
 void TFormMain::FormMouseMove(int x, int y)
@@ -73,13 +86,12 @@ void TFormMain::MenuItemColonneClick(QObject* sender)
         MenuItemDefaire->setEnabled(true);
 }
 
-// An open menu, box or dialog keeps the keys, and so does the menu bar after
-// Alt alone: a digit that a menu of the bar lets through goes on to the bar,
-// then to the window, and must play nothing behind it.  The right-click menu
-// plays its digits itself (eventFilter) before they get here.
+// An open menu, box or dialog keeps the keys: a digit that a menu of the bar
+// lets through goes on to the window and must play nothing behind it.  The
+// right-click menu plays its digits itself (eventFilter) before they get here.
 bool TFormMain::ClavierALaFenetre() const
 {
-    return !QApplication::activePopupWidget() && !QApplication::activeModalWidget() && !menuBar()->hasFocus();
+    return !QApplication::activePopupWidget() && !QApplication::activeModalWidget();
 }
 
 // The digit keys 1 to 7, by their place on the keyboard.

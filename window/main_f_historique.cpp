@@ -57,6 +57,7 @@ void TFormMain::MenuItemPartieOuvrirClick(QObject*)
         Interactions().Message(this, TInteractions::Icone::Erreur, QStringLiteral("Problème de mémoire"),
                                QStringLiteral("Impossible de démarrer la partie ouverte (mémoire insuffisante ?)"));
     }
+    ActualiserSurvol();
 }
 
 void TFormMain::MenuItemPartieEnregistrerClick(QObject*)

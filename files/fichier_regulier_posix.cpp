@@ -2,20 +2,18 @@
 
 #include "files/chemin_brut.h"
 
-#ifdef Q_OS_UNIX
 #include <QRandomGenerator>
 
+#include <atomic>
 #include <cerrno>
+#include <csignal>
+#include <cstring>
 #include <fcntl.h>
+#include <iterator>
+#include <mutex>
+#include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#else
-#include <QFile>
-#include <QFileInfo>
-#include <QSaveFile>
-#endif
-
-#ifdef Q_OS_UNIX
 
 namespace {
 
@@ -100,12 +98,104 @@ bool SuivreLiens(QByteArray& chemin, struct stat& etat, bool& existe)
     return false; // a loop
 }
 
+// A file the caller may not write is not replaced, as writing it in place
+// would fail.  Root may write anything: a file with no write bit at all is
+// read-only for root too.
+bool LectureSeule(int dossier, const QByteArray& base, const struct stat& etat)
+{
+    return (etat.st_mode & 0222) == 0 || ::faccessat(dossier, base.constData(), W_OK, AT_EACCESS) != 0;
+}
+
+// The temporary file of the save under way, for the handler that removes it
+// when a signal ends the program before the rename.  Etat: 0 none, 1 being
+// created (the saving thread holds the signals meanwhile), 2 on disk.
+constexpr int SignauxDeFin[] = {SIGTERM, SIGHUP, SIGINT};
+std::atomic<int> EtatTemporaire{0};
+int DossierTemporaire = -1;
+char NomTemporaire[256];
+
+extern "C" void RetirerTemporaire(int signal)
+{
+    // Another thread may be creating it: its name is known once it exists.
+    while (EtatTemporaire.load() == 1) {
+    }
+    if (EtatTemporaire.load() == 2)
+        ::unlinkat(DossierTemporaire, NomTemporaire, 0);
+    struct sigaction defaut {};
+    defaut.sa_handler = SIG_DFL;
+    ::sigaction(signal, &defaut, nullptr);
+    ::raise(signal); // delivered once this returns, with its own action
+}
+
+// While it lives, the signals that would end the program unlink the
+// temporary file first; a handler or an ignore of the program's own stays.
+class TGardeTemporaire
+{
+public:
+    explicit TGardeTemporaire(int dossier)
+    {
+        DossierTemporaire = dossier;
+        struct sigaction retrait {};
+        retrait.sa_handler = RetirerTemporaire;
+        sigemptyset(&retrait.sa_mask);
+        sigemptyset(&signaux);
+        for (int i = 0; i < NbSignaux; ++i) {
+            sigaddset(&signaux, SignauxDeFin[i]);
+            sigaddset(&retrait.sa_mask, SignauxDeFin[i]);
+        }
+        for (int i = 0; i < NbSignaux; ++i) {
+            struct sigaction avant {};
+            ::sigaction(SignauxDeFin[i], nullptr, &avant);
+            pris[i] = !(avant.sa_flags & SA_SIGINFO) && avant.sa_handler == SIG_DFL
+                && ::sigaction(SignauxDeFin[i], &retrait, nullptr) == 0;
+        }
+    }
+    ~TGardeTemporaire()
+    {
+        EtatTemporaire = 0;
+        struct sigaction defaut {};
+        defaut.sa_handler = SIG_DFL;
+        for (int i = 0; i < NbSignaux; ++i) {
+            struct sigaction maintenant {};
+            if (pris[i] && ::sigaction(SignauxDeFin[i], nullptr, &maintenant) == 0
+                && maintenant.sa_handler == RetirerTemporaire)
+                ::sigaction(SignauxDeFin[i], &defaut, nullptr);
+        }
+    }
+    TGardeTemporaire(const TGardeTemporaire&) = delete;
+    TGardeTemporaire& operator=(const TGardeTemporaire&) = delete;
+
+    // openat(O_EXCL) of the name, known to the handler from the moment it exists.
+    int Creer(const QByteArray& nom, mode_t mode)
+    {
+        sigset_t avant;
+        pthread_sigmask(SIG_BLOCK, &signaux, &avant);
+        std::memcpy(NomTemporaire, nom.constData(), size_t(nom.size()) + 1);
+        EtatTemporaire = 1;
+        const int fd =
+            ::openat(DossierTemporaire, NomTemporaire, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, mode);
+        const int erreur = errno;
+        EtatTemporaire = fd >= 0 ? 2 : 0;
+        pthread_sigmask(SIG_SETMASK, &avant, nullptr);
+        errno = erreur;
+        return fd;
+    }
+
+private:
+    static constexpr int NbSignaux = int(std::size(SignauxDeFin));
+    sigset_t signaux;
+    bool pris[NbSignaux] = {};
+};
+
+// One save at a time per process: the handler knows a single name.
+std::mutex SauvegardeEnCours;
+
 } // namespace
 
 TContenuLu LireFichierRegulier(const QString& chemin, qint64 maximum)
 {
     TContenuLu r;
-    const QByteArray nom = OctetsDuChemin(chemin);
+    const QByteArray nom = NomPourLeSysteme(chemin);
     if (nom.isEmpty())
         return r;
     // Looked at first so that no device is even opened; checked again once
@@ -159,7 +249,7 @@ TContenuLu LireFichierRegulier(const QString& chemin, qint64 maximum)
 
 bool RemplacerFichierRegulier(const QString& chemin, const QByteArray& contenu, TOptionsEcriture options)
 {
-    QByteArray cible = OctetsDuChemin(chemin);
+    QByteArray cible = NomPourLeSysteme(chemin);
     if (cible.isEmpty() || cible.endsWith('/'))
         return false;
     struct stat etat;
@@ -170,15 +260,17 @@ bool RemplacerFichierRegulier(const QString& chemin, const QByteArray& contenu, 
     const qsizetype barre = cible.lastIndexOf('/');
     const QByteArray base = cible.mid(barre + 1);
     TDescripteur dossier(::open(Dossier(cible).constData(), OuvertureDossier | O_DIRECTORY | O_CLOEXEC));
-    if (dossier.Fd < 0)
+    if (dossier.Fd < 0 || (existe && LectureSeule(dossier.Fd, base, etat)))
         return false;
 
+    const std::lock_guard<std::mutex> seul(SauvegardeEnCours);
+    TGardeTemporaire garde(dossier.Fd);
     QByteArray temporaire;
     int fd = -1;
     for (int essai = 0; essai < 16 && fd < 0; ++essai) {
+        // Never longer than a name may be, whatever the game's name.
         temporaire = base.left(200) + '.' + QByteArray::number(QRandomGenerator::global()->generate(), 36);
-        fd = ::openat(dossier.Fd, temporaire.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY,
-                      existe ? 0600 : 0666);
+        fd = garde.Creer(temporaire, existe ? 0600 : 0666);
         if (fd < 0 && errno != EEXIST)
             return false;
     }
@@ -204,43 +296,3 @@ bool RemplacerFichierRegulier(const QString& chemin, const QByteArray& contenu, 
         ::unlinkat(dossier.Fd, temporaire.constData(), 0);
     return ok;
 }
-
-#else
-
-TContenuLu LireFichierRegulier(const QString& chemin, qint64 maximum)
-{
-    TContenuLu r;
-    const QFileInfo info(chemin);
-    if (!info.exists()) {
-        r.Etat = TLecture::Absent;
-        return r;
-    }
-    QFile f(chemin);
-    if (!info.isFile() || !f.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
-        return r;
-    const qint64 borne = maximum < 0 ? f.size() : maximum;
-    r.Octets = f.read(borne);
-    if (f.error() != QFileDevice::NoError)
-        return TContenuLu();
-    r.Complet = r.Octets.size() < borne || f.atEnd();
-    r.Etat = TLecture::Lu;
-    return r;
-}
-
-bool RemplacerFichierRegulier(const QString& chemin, const QByteArray& contenu, TOptionsEcriture options)
-{
-    const QFileInfo info(chemin);
-    if (chemin.isEmpty() || (info.exists() && !info.isFile()))
-        return false;
-    QSaveFile f(chemin);
-    if (!f.open(QIODevice::WriteOnly))
-        return false;
-    if (f.write(contenu) != contenu.size() || !f.flush()
-        || (options.AvantRemplacement && !options.AvantRemplacement())) {
-        f.cancelWriting();
-        return false;
-    }
-    return f.commit();
-}
-
-#endif

@@ -1,0 +1,9 @@
+#pragma once
+
+#include <QString>
+
+// Whether a new file can be made in the folder: false when it is refused
+// there (a read-only file system, no right to write, an immutable folder)
+// or when the folder is missing.  A passing failure (a full disk) counts as
+// a yes: the write that follows reports it.  Leaves nothing behind.
+bool DossierAccueilleFichiers(const QString& dossier);

@@ -25,6 +25,7 @@
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -150,16 +151,31 @@ QString ScriptCheminLong(const QByteArray& octets)
     return etapes.join(QStringLiteral("; "));
 }
 
-// The Exec arguments that start the program.  A path that is not UTF-8
-// cannot stand in a desktop entry, and one with "%" is looked for by GLib
-// as written, before "%%" is decoded, so that GLib drops the entry: a shell
-// rebuilds either from octal escapes.
+// Whether the path can stand in the entry as itself, quoted if need be.
+// A path that is not UTF-8 cannot stand in a desktop entry; one with "%" is
+// looked for by GLib as written, before "%%" is decoded, so that GLib drops
+// the entry; control characters make the entry invalid; and launchers that
+// pass the first word through a shell (xdg-open outside a desktop) expand
+// patterns and braces in it, quoted or not, and may start another program.
+bool TelQuel(const QByteArray& octets)
+{
+    const QString texte = QString::fromUtf8(octets);
+    if (texte.toUtf8() != octets)
+        return false;
+    return std::none_of(texte.begin(), texte.end(), [](QChar c) {
+        return c.category() == QChar::Other_Control || QStringLiteral("%*?[]{}").contains(c);
+    });
+}
+
+// The Exec arguments that start the program; where the path cannot stand
+// as itself, a shell rebuilds it from octal escapes, which no launcher
+// expands.
 QString CommandeProgramme(const QString& cheminProgramme)
 {
     const QByteArray octets = OctetsDuChemin(cheminProgramme);
     if (octets.size() > NomMaximal)
         return QStringLiteral("/bin/sh -c ") + ArgumentExec(ScriptCheminLong(octets)) + QStringLiteral(" sh");
-    if (QString::fromUtf8(octets).toUtf8() == octets && !octets.contains('%'))
+    if (TelQuel(octets))
         return ArgumentExec(QString::fromUtf8(octets));
     const QString script = VersP(octets) + QStringLiteral("; exec \"$p\" \"$@\"");
     return QStringLiteral("/bin/sh -c ") + ArgumentExec(script) + QStringLiteral(" sh");
@@ -234,24 +250,32 @@ bool EcrireSiDifferent(const QString& chemin, const QByteArray& contenu, bool& c
     return true;
 }
 
-bool InstallerIcones(const QString& donnees, bool& change)
+struct TIcone
+{
+    QString Ressource, Fichier; // in the program, and below the data folder
+};
+
+QList<TIcone> Icones(const QString& donnees)
 {
     const QString nom = Id();
-    struct Icone { QString ressource, dossier, extension; };
-    const Icone icones[] = {
-        {QStringLiteral(":/icones/%1.svg").arg(nom), QStringLiteral("scalable"), QStringLiteral("svg")},
-        {QStringLiteral(":/icones/%1-16.png").arg(nom), QStringLiteral("16x16"), QStringLiteral("png")},
-        {QStringLiteral(":/icones/%1-32.png").arg(nom), QStringLiteral("32x32"), QStringLiteral("png")},
-        {QStringLiteral(":/icones/%1-48.png").arg(nom), QStringLiteral("48x48"), QStringLiteral("png")},
-        {QStringLiteral(":/icones/%1-256.png").arg(nom), QStringLiteral("256x256"), QStringLiteral("png")},
+    QList<TIcone> icones;
+    const auto ajouter = [&](const QString& ressource, const QString& dossier, const QString& extension) {
+        icones.append({ressource, QStringLiteral("%1/icons/hicolor/%2/apps/%3.%4").arg(donnees, dossier, nom, extension)});
     };
-    for (const Icone& icone : icones) {
-        QFile ressource(icone.ressource);
+    ajouter(QStringLiteral(":/icones/%1.svg").arg(nom), QStringLiteral("scalable"), QStringLiteral("svg"));
+    for (const int taille : {16, 32, 48, 256})
+        ajouter(QStringLiteral(":/icones/%1-%2.png").arg(nom).arg(taille), QStringLiteral("%1x%1").arg(taille),
+                QStringLiteral("png"));
+    return icones;
+}
+
+bool InstallerIcones(const QString& donnees, bool& change)
+{
+    for (const TIcone& icone : Icones(donnees)) {
+        QFile ressource(icone.Ressource);
         if (!ressource.open(QIODevice::ReadOnly))
             return false;
-        const QString cible =
-            QStringLiteral("%1/icons/hicolor/%2/apps/%3.%4").arg(donnees, icone.dossier, nom, icone.extension);
-        if (!EcrireSiDifferent(cible, ressource.readAll(), change))
+        if (!EcrireSiDifferent(icone.Fichier, ressource.readAll(), change))
             return false;
     }
     return true;
@@ -273,19 +297,65 @@ bool EstCle(const QByteArray& ligne, const QByteArray& cle, bool* valeurVide = n
     return true;
 }
 
-bool DefautDefini(const QByteArray& liste, const QByteArray& type)
+// How far a list is gone through for a default: far past any list a
+// desktop writes, yet a sparse file of any size costs no more.
+constexpr qint64 LimiteBalayage = qint64(16) << 20;
+// A line's start that tells whether it names the default (the rest of a
+// longer line is skipped, never held).
+constexpr qsizetype DebutLigne = 4096;
+
+enum class TDefaut { Nomme, Aucun, Illisible };
+
+// Whether a list that may be missing names a default for the type, read
+// piece by piece, so that a large one is gone through without holding it.
+TDefaut DefautDansListe(const QString& chemin, const QByteArray& type)
 {
-    bool dansDefauts = false;
-    for (const QByteArray& ligne : liste.split('\n')) {
-        if (EstEntete(ligne)) {
-            dansDefauts = ligne.trimmed() == GroupeDefauts;
-            continue;
-        }
-        bool vide = true;
-        if (dansDefauts && EstCle(ligne, type, &vide) && !vide)
-            return true;
+    QFile fichier;
+#ifdef Q_OS_UNIX
+    // Never waits on a FIFO or a device: a regular file, or nothing.
+    const int fd = ::open(QFile::encodeName(chemin).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return errno == ENOENT || errno == ENOTDIR ? TDefaut::Aucun : TDefaut::Illisible;
+    struct stat etat;
+    if (::fstat(fd, &etat) != 0 || !S_ISREG(etat.st_mode) || !fichier.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return TDefaut::Illisible;
     }
-    return false;
+#else
+    fichier.setFileName(chemin);
+    if (!fichier.exists())
+        return TDefaut::Aucun;
+    if (!QFileInfo(chemin).isFile() || !fichier.open(QIODevice::ReadOnly))
+        return TDefaut::Illisible;
+#endif
+    bool dansDefauts = false;
+    QByteArray ligne;
+    auto juger = [&] {
+        bool vide = true;
+        if (EstEntete(ligne))
+            dansDefauts = ligne.trimmed() == GroupeDefauts;
+        else if (dansDefauts && EstCle(ligne, type, &vide) && !vide)
+            return true;
+        ligne.clear();
+        return false;
+    };
+    QByteArray morceau(64 << 10, Qt::Uninitialized);
+    for (qint64 total = 0; total < LimiteBalayage;) {
+        const qint64 lus = fichier.read(morceau.data(), qMin<qint64>(morceau.size(), LimiteBalayage - total));
+        if (lus < 0)
+            return TDefaut::Illisible;
+        if (lus == 0)
+            return juger() ? TDefaut::Nomme : TDefaut::Aucun;
+        total += lus;
+        for (qsizetype debut = 0; debut < lus;) {
+            const qsizetype fin = qsizetype(std::find(morceau.cbegin() + debut, morceau.cbegin() + lus, '\n') - morceau.cbegin());
+            ligne.append(morceau.constData() + debut, qMin(fin - debut, DebutLigne - ligne.size()));
+            if (fin < lus && juger())
+                return TDefaut::Nomme;
+            debut = fin + 1;
+        }
+    }
+    return TDefaut::Illisible; // past the bound: not known
 }
 
 // The list with "type=valeur" added to its defaults group (created at the
@@ -349,14 +419,12 @@ std::function<void()>& PauseAvantDefaut()
     return pause;
 }
 
-enum class TDefaut { Nomme, Aucun, Illisible };
-
 // Whether a list on the desktop's lookup path names a default for the type.
 TDefaut DefautSurLeChemin(const QString& config, const QString& donnees)
 {
-    QByteArray contenu;
     for (const QString& liste : ListesAssociations(config, donnees)) {
-        if (!LireSiPresent(liste, contenu)) {
+        const TDefaut defaut = DefautDansListe(liste, TypeMimePartie);
+        if (defaut == TDefaut::Illisible) {
             // One the desktop may not read either does not count; any other
             // (a FIFO, a device, past the bound) stops the step.
             const QFileInfo info(liste);
@@ -364,8 +432,8 @@ TDefaut DefautSurLeChemin(const QString& config, const QString& donnees)
                 continue;
             return TDefaut::Illisible;
         }
-        if (DefautDefini(contenu, TypeMimePartie))
-            return TDefaut::Nomme;
+        if (defaut == TDefaut::Nomme)
+            return defaut;
     }
     return TDefaut::Aucun;
 }
@@ -478,20 +546,44 @@ TRetenue& Retenue()
 // writes) leaves the tool running on its own and ends at once.
 void Rafraichir(const QString& outil, const QString& dossier)
 {
-    if (NomLisible(dossier) != dossier)
-        return; // named through a descriptor of ours, which the tool would not have
     std::function<void()> travail = [outil, dossier] {
         const QString programme = QStandardPaths::findExecutable(outil);
         if (programme.isEmpty())
             return;
 #ifdef Q_OS_UNIX
         const QByteArray chemin = QFile::encodeName(programme);
-        const QByteArray argument = QFile::encodeName(dossier);
+        QByteArray argument = QFile::encodeName(dossier);
+        // A folder named through a descriptor of ours (its bytes are not
+        // UTF-8): the tool is handed the folder itself, as its descriptor 3.
+        int fd = -1;
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        if (NomLisible(dossier) != dossier) {
+#ifdef O_PATH
+            fd = ::open(argument.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+#else
+            fd = ::open(argument.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+#endif
+            if (fd == 3) { // dup2 onto itself would leave it closed on exec
+                const int autre = ::fcntl(fd, F_DUPFD_CLOEXEC, 4);
+                ::close(fd);
+                fd = autre;
+            }
+            if (fd < 0) {
+                posix_spawn_file_actions_destroy(&actions);
+                return;
+            }
+            posix_spawn_file_actions_adddup2(&actions, fd, 3);
+            argument = QByteArrayLiteral("/proc/self/fd/3");
+        }
         const char* arguments[] = {"sh", "-c", "\"$0\" \"$1\" </dev/null >/dev/null 2>&1 &", chemin.constData(),
                                    argument.constData(), nullptr};
         pid_t shell = -1;
-        if (posix_spawn(&shell, "/bin/sh", nullptr, nullptr, const_cast<char**>(arguments), environ) == 0)
+        if (posix_spawn(&shell, "/bin/sh", &actions, nullptr, const_cast<char**>(arguments), environ) == 0)
             waitpid(shell, nullptr, 0);
+        posix_spawn_file_actions_destroy(&actions);
+        if (fd >= 0)
+            ::close(fd);
 #else
         QProcess::startDetached(programme, {dossier});
 #endif
@@ -505,6 +597,257 @@ void Rafraichir(const QString& outil, const QString& dossier)
         }
     }
     QThreadPool::globalInstance()->start(std::move(travail));
+}
+
+
+// A key's value in the entry's [Desktop Entry] group, as written; empty
+// when it has none.
+QByteArray ValeurEntree(const QByteArray& entree, const QByteArray& cle)
+{
+    bool dansGroupe = false;
+    for (const QByteArray& ligne : entree.split('\n')) {
+        if (EstEntete(ligne)) {
+            dansGroupe = ligne.trimmed() == "[Desktop Entry]";
+            continue;
+        }
+        if (dansGroupe && EstCle(ligne, cle))
+            return ligne.mid(ligne.indexOf('=') + 1).trimmed();
+    }
+    return {};
+}
+
+// The program an Exec value starts: its first argument, string escapes and
+// quoting undone, looked for on PATH when it is a bare name.
+QString ProgrammeExec(const QByteArray& exec)
+{
+    QString valeur;
+    const QString brute = QString::fromUtf8(exec);
+    for (qsizetype i = 0; i < brute.size(); ++i) {
+        if (brute[i] != u'\\' || i + 1 == brute.size()) {
+            valeur += brute[i];
+            continue;
+        }
+        switch (brute[++i].unicode()) {
+        case u's': valeur += u' '; break;
+        case u'n': valeur += u'\n'; break;
+        case u't': valeur += u'\t'; break;
+        case u'r': valeur += u'\r'; break;
+        case u'\\': valeur += u'\\'; break;
+        default: valeur += u'\\'; valeur += brute[i];
+        }
+    }
+    QString programme;
+    qsizetype i = 0;
+    if (valeur.startsWith(u'"')) {
+        for (i = 1; i < valeur.size() && valeur[i] != u'"'; ++i) {
+            if (valeur[i] == u'\\' && i + 1 < valeur.size())
+                ++i;
+            programme += valeur[i];
+        }
+        if (i == valeur.size())
+            return {};
+    } else {
+        programme = valeur.section(u' ', 0, 0);
+    }
+    programme.replace(QLatin1String("%%"), QLatin1String("%"));
+    if (programme.isEmpty() || programme.contains(u'/'))
+        return programme;
+    return QStandardPaths::findExecutable(programme);
+}
+
+// Whether the file at chemin is the program's file itself.
+bool EstLeProgramme(const QString& chemin, const QString& cheminProgramme)
+{
+#ifdef Q_OS_UNIX
+    struct stat a, b;
+    return !chemin.isEmpty() && ::stat(NomPourLeSysteme(chemin).constData(), &a) == 0
+        && ::stat(NomPourLeSysteme(cheminProgramme).constData(), &b) == 0 && a.st_dev == b.st_dev
+        && a.st_ino == b.st_ino;
+#else
+    return !chemin.isEmpty() && QFileInfo(chemin).canonicalFilePath() == QFileInfo(cheminProgramme).canonicalFilePath();
+#endif
+}
+
+// Whether the desktop entry that the system's data folders give for the
+// program's id starts this very program and opens its saved games: a
+// package installed it, and the player's own data must not shadow it.
+bool EntreeDuSysteme(const QString& cheminProgramme)
+{
+    for (const QString& d : DossiersXdg("XDG_DATA_DIRS", {QStringLiteral("/usr/local/share"), QStringLiteral("/usr/share")})) {
+        const TContenuLu lu =
+            LireFichierRegulier(QStringLiteral("%1/applications/%2.desktop").arg(d, Id()), LimiteLecture);
+        if (lu.Etat == TLecture::Absent)
+            continue;
+        // The first one found is the one the desktop takes.
+        if (lu.Etat != TLecture::Lu || !lu.Complet || ValeurEntree(lu.Octets, "Hidden") == "true")
+            return false;
+        const QList<QByteArray> types = ValeurEntree(lu.Octets, "MimeType").split(';');
+        return types.contains(QByteArray(TypeMimePartie))
+            && EstLeProgramme(ProgrammeExec(ValeurEntree(lu.Octets, "Exec")), cheminProgramme);
+    }
+    return false;
+}
+
+// Whether the file holds exactly these bytes (and is ours to remove).
+bool Contient(const QString& chemin, const QByteArray& contenu)
+{
+    const TContenuLu lu = LireFichierRegulier(chemin, LimiteLecture);
+    return lu.Etat == TLecture::Lu && lu.Complet && lu.Octets == contenu;
+}
+
+bool Retirer(const QString& chemin)
+{
+    return QFile::remove(chemin) || !QFileInfo(chemin).isFile();
+}
+
+void RetirerSiVides(const QStringList& dossiers)
+{
+    for (const QString& dossier : dossiers)
+        QDir().rmdir(dossier);
+}
+
+// The list without the default line the game adds; the defaults group goes
+// too when it is the game's (last, after a blank line or alone) and is left
+// empty.  Equal to the list when it holds no such line.
+QByteArray SansDefaut(const QByteArray& liste, const QByteArray& entree)
+{
+    QList<QByteArray> lignes = liste.split('\n');
+    const bool finDeLigne = lignes.last().isEmpty();
+    if (finDeLigne)
+        lignes.removeLast();
+    QList<QByteArray> gardees;
+    bool dansDefauts = false;
+    bool retiree = false;
+    for (const QByteArray& ligne : lignes) {
+        const QByteArray t = ligne.trimmed();
+        if (EstEntete(ligne))
+            dansDefauts = t == GroupeDefauts;
+        else if (dansDefauts && (t == entree || t == entree + ';')) {
+            retiree = true;
+            continue;
+        }
+        gardees << ligne;
+    }
+    if (!retiree)
+        return liste;
+    qsizetype fin = gardees.size();
+    while (fin > 0 && gardees[fin - 1].trimmed().isEmpty())
+        --fin;
+    if (fin > 0 && gardees[fin - 1].trimmed() == GroupeDefauts && (fin == 1 || gardees[fin - 2].trimmed().isEmpty())) {
+        gardees.resize(fin - 1);
+        if (gardees.size() > 1 && gardees.last().trimmed().isEmpty() && !gardees[gardees.size() - 2].trimmed().isEmpty())
+            gardees.removeLast(); // the blank line put before the group
+    }
+    return gardees.isEmpty() ? QByteArray() : gardees.join('\n') + (finDeLigne ? "\n" : "");
+}
+
+// Takes the game's default line out of the user's list, under the lock the
+// registration takes to add it, the player's other lines kept.  A list that
+// held nothing else goes.
+bool RetirerDefaut(const QString& config)
+{
+    const QString liste = config + QStringLiteral("/mimeapps.list");
+    const QByteArray entree = TypeMimePartie + QByteArrayLiteral("=") + Id().toLatin1() + ".desktop";
+    QByteArray base;
+    if (!LireSiPresent(liste, base))
+        return DefautDansListe(liste, TypeMimePartie) != TDefaut::Illisible; // too large to rewrite: left alone
+    if (SansDefaut(base, entree) == base)
+        return true;
+    const TVerrouDossier verrou(config);
+    if (verrou.Occupe)
+        return false;
+    for (int essai = 0; essai < 8; ++essai) {
+        if (!LireSiPresent(liste, base))
+            return false;
+        const QByteArray nouvelle = SansDefaut(base, entree);
+        if (nouvelle == base)
+            return true;
+        if (nouvelle.trimmed().isEmpty() && !QFileInfo(liste).isSymLink()) {
+            // Ours alone: removed, unless the player wrote it meanwhile.
+            QByteArray maintenant;
+            if (LireSiPresent(liste, maintenant) && maintenant == base)
+                return Retirer(liste);
+            continue;
+        }
+        bool changee = false;
+        TOptionsEcriture options;
+        options.Synchroniser = false;
+        options.AvantRemplacement = [&] {
+            QByteArray maintenant;
+            changee = !LireSiPresent(liste, maintenant) || maintenant != base;
+            return !changee;
+        };
+        if (RemplacerFichierRegulier(liste, nouvelle, options))
+            return true;
+        if (!changee)
+            return false;
+    }
+    return false;
+}
+
+// What earlier starts of this same program wrote into the player's data,
+// removed now that a system entry stands for it: the entry when it is the
+// game's own for this program; then, with no entry of the game's left
+// there (a copy elsewhere keeps its own), the MIME package, the icons and
+// the default line.  Other files, and the player's own choice of default,
+// stay.
+bool RetirerEntreesUtilisateur(const QString& cheminProgramme, const QString& donnees, const QString& config)
+{
+    const QString nom = Id();
+    const QString applications = donnees + QStringLiteral("/applications");
+    const QString entree = QStringLiteral("%1/%2.desktop").arg(applications, nom);
+    bool ok = true;
+    bool entreeRetiree = false;
+    if (QFileInfo::exists(entree)) {
+        const TContenuLu lu = LireFichierRegulier(entree, LimiteLecture);
+        const QString programme = lu.Etat == TLecture::Lu ? ProgrammeExec(ValeurEntree(lu.Octets, "Exec")) : QString();
+        if (!EstLeProgramme(programme, cheminProgramme) || lu.Octets != EntreeBureau(programme))
+            return true; // another copy's, or the player's own
+        ok = Retirer(entree);
+        entreeRetiree = ok;
+    }
+
+    const QString mime = donnees + QStringLiteral("/mime");
+    const QString paquet = QStringLiteral("%1/packages/%2.xml").arg(mime, nom);
+    bool paquetRetire = false;
+    if (ok && Contient(paquet, PaquetMime())) {
+        ok = Retirer(paquet);
+        paquetRetire = ok;
+    }
+    for (const TIcone& icone : Icones(donnees)) {
+        QFile ressource(icone.Ressource);
+        if (ok && ressource.open(QIODevice::ReadOnly) && Contient(icone.Fichier, ressource.readAll())) {
+            ok = Retirer(icone.Fichier);
+            const QString apps = QFileInfo(icone.Fichier).path();
+            RetirerSiVides({apps, QFileInfo(apps).path()});
+        }
+    }
+    RetirerSiVides({donnees + QStringLiteral("/icons/hicolor"), donnees + QStringLiteral("/icons")});
+    ok = ok && RetirerDefaut(config);
+
+    // The caches are made again for what remains, or go with their folder
+    // when nothing does.
+    if (entreeRetiree) {
+        if (!QDir(applications).entryList({QStringLiteral("*.desktop")}, QDir::Files | QDir::Hidden).isEmpty()
+            || !QDir(applications).entryList(QDir::Dirs | QDir::NoDotAndDotDot).isEmpty()) {
+            Rafraichir(QStringLiteral("update-desktop-database"), applications);
+        } else {
+            QFile::remove(applications + QStringLiteral("/mimeinfo.cache"));
+            RetirerSiVides({applications});
+        }
+    }
+    if (paquetRetire) {
+        QFile::remove(mime + QStringLiteral("/application/x-vtl.xml"));
+        if (!QDir(mime + QStringLiteral("/packages")).entryList({QStringLiteral("*.xml")}, QDir::Files).isEmpty()) {
+            Rafraichir(QStringLiteral("update-mime-database"), mime);
+        } else {
+            for (const char* cache : {"XMLnamespaces", "aliases", "generic-icons", "globs", "globs2", "icons", "magic",
+                                      "mime.cache", "subclasses", "treemagic", "types", "version"})
+                QFile::remove(mime + u'/' + QLatin1String(cache));
+            RetirerSiVides({mime + QStringLiteral("/application"), mime + QStringLiteral("/packages"), mime});
+        }
+    }
+    return ok;
 }
 
 } // namespace
@@ -538,6 +881,8 @@ bool AssocierTypeFichierBureau(const QString& cheminProgramme)
 
     const QString donnees = DossierXdg("XDG_DATA_HOME", QStringLiteral(".local/share"));
     const QString config = DossierXdg("XDG_CONFIG_HOME", QStringLiteral(".config"));
+    if (EntreeDuSysteme(cheminProgramme))
+        return donnees.isEmpty() || config.isEmpty() || RetirerEntreesUtilisateur(cheminProgramme, donnees, config);
     if (donnees.isEmpty() || config.isEmpty())
         return false;
     const QString nom = Id();

@@ -120,16 +120,23 @@ QByteArray CibleDuLien(const QByteArray& lien)
 
 QByteArray CheminProgrammeDepuis(const QByteArray& lien, const QByteArray& nomLance)
 {
+    struct stat programme;
+    if (::stat(lien.constData(), &programme) != 0)
+        return QByteArray();
+    auto menePareil = [&programme](const QByteArray& nom) {
+        struct stat e;
+        return ::stat(nom.constData(), &e) == 0 && e.st_dev == programme.st_dev && e.st_ino == programme.st_ino;
+    };
+    // A file replaced or removed since it was started keeps its old name in
+    // the link, with " (deleted)" after it: only a name that leads to the
+    // very file counts.
     const QByteArray cible = CibleDuLien(lien);
-    if (cible.startsWith('/'))
+    if (cible.startsWith('/') && menePareil(cible))
         return cible;
-    // Past PATH_MAX the system names the program no more: the name it was
-    // started by, from the working folder, if it still leads to that file.
-    // A descriptor's name would not outlive this process.
-    struct stat programme, lance;
-    if (nomLance.isEmpty() || nomLance.startsWith("/proc/") || ::stat(lien.constData(), &programme) != 0
-        || ::stat(nomLance.constData(), &lance) != 0 || programme.st_dev != lance.st_dev
-        || programme.st_ino != lance.st_ino)
+    // Else the name the program was started by, from the working folder, if
+    // it leads to that file (past PATH_MAX the system names the program no
+    // more).  A descriptor's name would not outlive this process.
+    if (nomLance.isEmpty() || nomLance.startsWith("/proc/") || !menePareil(nomLance))
         return QByteArray();
     if (nomLance.startsWith('/'))
         return nomLance;
@@ -212,6 +219,11 @@ QString CheminProgramme()
     const QByteArray lien = LienProgramme();
     if (!lien.isEmpty())
         return CheminDepuisOctets(lien);
+    // The system knows the file but no name leads to it any more: Qt would
+    // guess one from the same link or from the command line.
+    struct stat programme;
+    if (::stat("/proc/self/exe", &programme) == 0)
+        return QString();
 #endif
     return QCoreApplication::applicationFilePath();
 }

@@ -28,9 +28,10 @@ QString NomLisible(const QString& chemin);
 QByteArray CibleDuLien(const QByteArray& lien);
 
 // A program's absolute path from the link to it (/proc/self/exe), or, where
-// the system cannot name it (a path longer than PATH_MAX), from the name it
-// was started by and the working folder, when that name leads to the file
-// the link leads to.  Empty when neither gives it.
+// that name no longer leads to the program's file (replaced, removed, or
+// longer than PATH_MAX), from the name it was started by and the working
+// folder; either only when it leads to the file the link leads to.  Empty
+// when neither does.
 QByteArray CheminProgrammeDepuis(const QByteArray& lien, const QByteArray& nomLance);
 
 // The running executable and its folder, named as above; empty when impossible.

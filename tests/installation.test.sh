@@ -101,14 +101,6 @@ etat "$HOME" | grep -v '/VTL\.ini[[:space:]]' >"$bac/installe"
 . "$VTL_SOURCE_DIR/tests/outils/xvfb.sh"
 demarrer_xvfb "$bac" 1024x768x24 || { faux "Xvfb gave no display"; exit 1; }
 export QT_QPA_PLATFORM=xcb
-attendre() { # SECONDS COMMAND...: until the command succeeds
-    fin=$(($(date +%s) + $1))
-    shift
-    until "$@"; do
-        [ "$(date +%s)" -lt $fin ] || return 1
-        sleep 0.2
-    done
-}
 # What the desktop starts carries a mark of its own, to find what outlives the game.
 VTL_ESSAI=$bac gio open "$partie" >"$bac/jeu.log" 2>&1 || faux "gio open failed: $(cat "$bac/jeu.log")"
 fenetre() { xdotool search --onlyvisible --name '^Valdrec.s Tetralune \[' >"$bac/fenetres" 2>/dev/null; }

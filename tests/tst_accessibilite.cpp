@@ -15,7 +15,10 @@
 #include <QtGui/qpa/qplatformaccessibility.h>
 #include <QtGui/qpa/qplatformintegration.h>
 #include <QAction>
+#include <QDialog>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -31,6 +34,10 @@ QStringList Evenements;
 QStringList Focalisations;
 // The objects whose name change it was told of, to ask them afterwards.
 QList<QAccessible::Id> Renommes;
+// What it was given to say at once: the label of a notification shown.
+QStringList Annonces;
+// The cells whose description it was told changed.
+QStringList CellulesDecrites;
 
 void Noter(QAccessibleEvent* e)
 {
@@ -46,6 +53,12 @@ void Noter(QAccessibleEvent* e)
         Focalisations << cible;
     if (e->type() == QAccessible::NameChanged)
         Renommes << QAccessible::uniqueId(iface);
+    if (e->type() == QAccessible::ObjectShow && iface->role() == QAccessible::Notification)
+        Annonces << iface->child(0)->text(QAccessible::Name);
+    if (e->type() == QAccessible::DescriptionChanged && iface->tableCellInterface()) {
+        CellulesDecrites << cible;
+        return;
+    }
     const char* type = e->type() == QAccessible::NameChanged              ? "nom"
                        : e->type() == QAccessible::DescriptionChanged     ? "description"
                        : e->type() == QAccessible::ObjectCreated          ? "création"
@@ -287,6 +300,7 @@ private slots:
         const std::optional<TTetralune> avant = Agir("n44");
         const QString description = Plateau()->text(QAccessible::Description);
         Evenements.clear();
+        CellulesDecrites.clear();
         Essai(*w).CommandeColonne(4)->trigger();
         for (int i = 0; i < ticks; ++i)
             Essai(*w).TimerChuteTimer();
@@ -294,6 +308,7 @@ private slots:
         QCOMPARE(Noms(Plateau()), NomsAttendus(*avant));
         QCOMPARE(Plateau()->text(QAccessible::Description), description);
         QCOMPARE(Evenements, QStringList());
+        QCOMPARE(CellulesDecrites, QStringList());
         Poser();
         QCOMPARE(Plateau()->child(3 * 7 + 3)->text(QAccessible::Name),
                  QStringLiteral("Colonne 4, rangée 3 : pion du joueur 1"));
@@ -307,6 +322,8 @@ private slots:
         QVERIFY(Essai(*w).TimerAlignement()->isActive());
         const QString description = Plateau()->text(QAccessible::Description);
         Evenements.clear();
+        CellulesDecrites.clear();
+        Annonces.clear();
         for (int phase = 0; phase < 4; ++phase) {
             Essai(*w).TimerAlignementTimer();
             QCOMPARE(Partie->Case(1, 1), phase % 2 == 0 ? 0 : 1); // the blink did act
@@ -314,6 +331,8 @@ private slots:
             QCOMPARE(Plateau()->text(QAccessible::Description), description);
         }
         QCOMPARE(Evenements, QStringList());
+        QCOMPARE(CellulesDecrites, QStringList());
+        QCOMPARE(Annonces, QStringList());
     }
 
     // One name change per cell that changed, then the board's description.
@@ -383,92 +402,256 @@ private slots:
         QTRY_COMPARE(QApplication::focusWidget(), Essai(*w).Surface());
     }
 
-    // After each change the reading cursor stands on the last disc (or the
-    // bottom of column 4) and takes the focus, once; its cell then tells what
-    // follows.
+    // Each change is told once, in a few words, by a notification the
+    // screen reader speaks at once; the reading cursor stays where it was
+    // (a focus moved to another row is heard as the whole row first).  Only
+    // new cells, or none, move the focus.
     void annonces_data()
     {
         QTest::addColumn<QString>("avant");
         QTest::addColumn<QString>("action");
-        QTest::addColumn<QString>("cellule");
-        QTest::addColumn<QString>("nom");
-        QTest::addColumn<QString>("suite");
-        QTest::newRow("nouvelle") << "" << "n" << "4,1" << "Colonne 4, rangée 1 : vide" << "Au tour du joueur 1.";
-        // The cursor already stands where the disc lands.
-        QTest::newRow("premier pion au centre")
-            << "n" << "4" << "4,1" << "Colonne 4, rangée 1 : pion du joueur 1" << "Au tour du joueur 2.";
-        QTest::newRow("un pion") << "n4" << "3" << "3,1" << "Colonne 3, rangée 1 : pion du joueur 2"
-                                 << "Au tour du joueur 1.";
-        QTest::newRow("défaire") << "n44" << "u" << "4,1" << "Colonne 4, rangée 1 : pion du joueur 1"
-                                 << "Au tour du joueur 2.";
-        QTest::newRow("défaire le premier") << "n4" << "u" << "4,1" << "Colonne 4, rangée 1 : vide"
-                                            << "Au tour du joueur 1.";
-        QTest::newRow("refaire") << "n44u" << "r" << "4,2" << "Colonne 4, rangée 2 : pion du joueur 2"
-                                 << "Au tour du joueur 1.";
-        QTest::newRow("gagnant") << "n112233" << "4" << "4,1" << "Colonne 4, rangée 1 : pion du joueur 1"
-                                 << "C'est gagné ! Le joueur 1 a aligné ses pions à l'horizontale.";
-        QTest::newRow("partie nulle") << "n11111122222233333354444445555566666677777" << "7" << "7,6"
-                                      << "Colonne 7, rangée 6 : pion du joueur 2"
-                                      << "Partie nulle : le plateau est plein.";
-        QTest::newRow("ouverture") << "n4" << "o" << "3,2" << "Colonne 3, rangée 2 : pion du joueur 2"
-                                   << "Au tour du joueur 1.";
+        QTest::addColumn<QStringList>("annonces");
+        QTest::addColumn<QStringList>("focalisations");
+        const auto dit = [](const char* texte) { return QStringList{QString::fromUtf8(texte)}; };
+        QTest::newRow("première partie") << "" << "n" << QStringList() << QStringList{"4,1"};
+        QTest::newRow("premier pion") << "n" << "4" << dit("Colonne 4, rangée 1. Au tour du joueur 2.") << QStringList();
+        QTest::newRow("une autre rangée") << "n4" << "4" << dit("Colonne 4, rangée 2. Au tour du joueur 1.")
+                                          << QStringList();
+        QTest::newRow("défaire") << "n44" << "u" << dit("Retiré : colonne 4, rangée 2. Au tour du joueur 2.")
+                                 << QStringList();
+        QTest::newRow("défaire le premier") << "n4" << "u" << dit("Retiré : colonne 4, rangée 1. Au tour du joueur 1.")
+                                            << QStringList();
+        QTest::newRow("refaire") << "n44u" << "r" << dit("Colonne 4, rangée 2. Au tour du joueur 1.") << QStringList();
+        QTest::newRow("gagnant") << "n112233" << "4"
+                                 << dit("Colonne 4, rangée 1. C'est gagné ! Le joueur 1 a aligné ses pions à "
+                                        "l'horizontale.")
+                                 << QStringList();
+        QTest::newRow("partie nulle") << "n11111122222233333354444445555566666677777" << "7"
+                                      << dit("Colonne 7, rangée 6. Partie nulle : le plateau est plein.")
+                                      << QStringList();
+        // After one move a new game takes the same disc away: it is no undo.
+        QTest::newRow("nouvelle après un pion") << "n4" << "n" << dit("Nouvelle partie. Au tour du joueur 1.")
+                                                << QStringList();
+        QTest::newRow("nouvelle après un gain") << "n1122334" << "n" << dit("Nouvelle partie. Au tour du joueur 1.")
+                                                << QStringList();
+        QTest::newRow("ouverture") << "n4" << "o" << dit("Dernier pion : colonne 3, rangée 2. Au tour du joueur 1.")
+                                   << QStringList();
+        QTest::newRow("première ouverture") << "" << "o" << QStringList() << QStringList{"3,2"};
         // No cell left: the board itself, which says there is no game.
-        QTest::newRow("ouverture ratée") << "n4" << "x" << "SurfacePlateau" << "" << "";
+        QTest::newRow("ouverture ratée") << "n4" << "x" << QStringList() << QStringList{"SurfacePlateau"};
     }
 
     void annonces()
     {
         QFETCH(QString, avant);
         QFETCH(QString, action);
-        QFETCH(QString, cellule);
-        QFETCH(QString, nom);
-        QFETCH(QString, suite);
+        QFETCH(QStringList, annonces);
+        QFETCH(QStringList, focalisations);
         w->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(w));
         const std::optional<TTetralune> position = Agir(avant);
-        QAccessibleInterface* avantAction = Plateau()->focusChild();
-        const QAccessible::Id idAvant = avantAction ? QAccessible::uniqueId(avantAction) : 0;
+        QAccessibleInterface* curseur = Plateau()->focusChild();
         Focalisations.clear();
+        Annonces.clear();
         Renommes.clear();
         Agir(action, position);
-        QCOMPARE(Focalisations, QStringList{cellule});
+        QCOMPARE(Annonces, annonces);
+        QCOMPARE(Focalisations, focalisations);
         // A reader asks the cells it was told of for their new name.
         for (QAccessible::Id id : Renommes)
             QVERIFY(QAccessible::accessibleInterface(id));
-        QAccessibleInterface* focalisee = Plateau()->focusChild();
-        if (nom.isEmpty()) {
-            QVERIFY(!focalisee);
-            QCOMPARE(Plateau()->text(QAccessible::Description), SansPartie);
-            return;
+        if (focalisations.isEmpty())
+            QCOMPARE(Plateau()->focusChild(), curseur);
+        if (QAccessibleInterface* focalisee = Plateau()->focusChild()) {
+            QVERIFY(focalisee->state().focused);
+            for (int i = 0; i < Plateau()->childCount(); ++i)
+                QCOMPARE(Plateau()->child(i)->state().focused, Plateau()->child(i) == focalisee);
         }
-        QVERIFY(focalisee);
-        QVERIFY(focalisee->state().focused);
-        QCOMPARE(focalisee->text(QAccessible::Name), nom);
-        QCOMPARE(focalisee->text(QAccessible::Description), suite);
-        // A reader ignores the focus of what it already stands on.
-        QVERIFY(QAccessible::uniqueId(focalisee) != idAvant);
-        // The other cells hold no focus and say only their name.
-        for (int i = 0; i < Plateau()->childCount(); ++i)
-            if (Plateau()->child(i) != focalisee) {
-                QVERIFY(!Plateau()->child(i)->state().focused);
-                QCOMPARE(Plateau()->child(i)->text(QAccessible::Description), QString());
-            }
     }
 
     // Nothing while the disc falls; its landing once.
-    void focusApresLaChute()
+    void nouvellesApresLaChute()
     {
         w->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(w));
         Agir("n44");
-        Focalisations.clear();
+        Annonces.clear();
         Essai(*w).CommandeColonne(4)->trigger();
         for (int i = 0; i < 3; ++i)
             Essai(*w).TimerChuteTimer();
         QVERIFY(Essai(*w).TimerChute()->isActive());
-        QCOMPARE(Focalisations, QStringList());
+        QCOMPARE(Annonces, QStringList());
         Poser();
-        QCOMPARE(Focalisations, QStringList{"4,3"});
+        QCOMPARE(Annonces, QStringList{"Colonne 4, rangée 3. Au tour du joueur 2."});
+    }
+
+    // Every cell tells the state of the game, wherever the cursor is, and is
+    // told anew when the state changes.
+    void etatDesCellules_data()
+    {
+        QTest::addColumn<QString>("actions");
+        QTest::addColumn<QString>("etat");
+        QTest::newRow("nouvelle") << "n" << "Au tour du joueur 1.";
+        QTest::newRow("un pion") << "n4" << "Au tour du joueur 2.";
+        QTest::newRow("défaire") << "n443u" << "Au tour du joueur 1.";
+        QTest::newRow("gagné") << "n1122334" << "C'est gagné ! Le joueur 1 a aligné ses pions à l'horizontale.";
+        QTest::newRow("partie nulle") << "n111111222222333333544444455555666666777777"
+                                      << "Partie nulle : le plateau est plein.";
+    }
+
+    void etatDesCellules()
+    {
+        QFETCH(QString, actions);
+        QFETCH(QString, etat);
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        const std::optional<TTetralune> position = Agir(actions.chopped(1));
+        CellulesDecrites.clear();
+        Agir(actions.right(1), position);
+        if (actions.size() > 1)
+            QCOMPARE(CellulesDecrites.size(), 42);
+        for (Qt::Key touche : {Qt::Key_unknown, Qt::Key_Up, Qt::Key_Left}) {
+            if (touche != Qt::Key_unknown)
+                QTest::keyClick(Essai(*w).Surface(), touche);
+            for (int i = 0; i < 42; ++i)
+                QCOMPARE(Plateau()->child(i)->text(QAccessible::Description), etat);
+        }
+    }
+
+    // Tab gives the cursor's cell and the state again, or the lack of a
+    // game, and the focus stays on the board.
+    void tabulation_data()
+    {
+        QTest::addColumn<QString>("actions");
+        QTest::addColumn<QString>("annonce");
+        QTest::newRow("sans partie") << "" << SansPartie;
+        QTest::newRow("nouvelle") << "n" << "Colonne 4, rangée 1 : vide. Au tour du joueur 1.";
+        QTest::newRow("le curseur resté") << "n43" << "Colonne 4, rangée 1 : pion du joueur 1. Au tour du joueur 1.";
+        QTest::newRow("gagné") << "n1122334"
+                               << "Colonne 4, rangée 1 : pion du joueur 1. "
+                                  "C'est gagné ! Le joueur 1 a aligné ses pions à l'horizontale.";
+    }
+
+    void tabulation()
+    {
+        QFETCH(QString, actions);
+        QFETCH(QString, annonce);
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        Agir(actions);
+        for (Qt::KeyboardModifiers sens : {Qt::KeyboardModifiers(Qt::NoModifier), Qt::KeyboardModifiers(Qt::ShiftModifier)}) {
+            Annonces.clear();
+            QTest::keyClick(Essai(*w).Surface(), sens ? Qt::Key_Backtab : Qt::Key_Tab, sens);
+            QCOMPARE(Annonces, QStringList{annonce});
+            QCOMPARE(QApplication::focusWidget(), Essai(*w).Surface());
+        }
+    }
+
+    // A key that plays nothing says why, once, to the screen reader alone:
+    // the picture and the status bar stay as they were.  Keys: a digit,
+    // z Ctrl+Z, y Ctrl+Y; the last one is refused.
+    void refus_data()
+    {
+        QTest::addColumn<QString>("avant");
+        QTest::addColumn<QString>("touches");
+        QTest::addColumn<QString>("refus");
+        QTest::newRow("sans partie") << "" << "4" << "Aucune partie.";
+        QTest::newRow("défaire sans partie") << "" << "z" << "Aucune partie.";
+        QTest::newRow("colonne pleine") << "n111111" << "1" << "Colonne 1 pleine.";
+        QTest::newRow("colonne 7 pleine") << "n777777" << "7" << "Colonne 7 pleine.";
+        QTest::newRow("pendant la chute") << "n" << "44" << "Un pion tombe.";
+        QTest::newRow("défaire pendant la chute") << "n4" << "3z" << "Un pion tombe.";
+        QTest::newRow("après un gain") << "n1122334" << "5" << "Partie gagnée.";
+        QTest::newRow("défaire après un gain") << "n1122334" << "z" << "Partie gagnée.";
+        QTest::newRow("rien à défaire") << "n" << "z" << "Rien à défaire.";
+        QTest::newRow("rien à refaire") << "n4" << "y" << "Rien à refaire.";
+        QTest::newRow("tout refait") << "n44ur" << "y" << "Rien à refaire.";
+        // Redo stays enabled after a new move beside an undone one.
+        QTest::newRow("refaire après un nouveau coup") << "n44u3" << "y" << "Rien à refaire.";
+    }
+
+    void refus()
+    {
+        QFETCH(QString, avant);
+        QFETCH(QString, touches);
+        QFETCH(QString, refus);
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        Agir(avant);
+        const auto touche = [](QChar t) {
+            return t == QLatin1Char('z')   ? Qt::Key_Z
+                   : t == QLatin1Char('y') ? Qt::Key_Y
+                                           : Qt::Key(Qt::Key_0 + t.digitValue());
+        };
+        const auto modificateur = [](QChar t) { return t.isDigit() ? Qt::NoModifier : Qt::ControlModifier; };
+        const auto presser = [&](QChar t) { QTest::keyClick(Essai(*w).Surface(), touche(t), modificateur(t)); };
+        for (const QChar t : touches.chopped(1))
+            presser(t);
+        const QImage image = Essai(*w).Image().copy();
+        const QString statut = Essai(*w).TexteStatut();
+        const std::optional<TTetralune> position = Partie ? std::optional<TTetralune>(*Partie) : std::nullopt;
+        Annonces.clear();
+        Focalisations.clear();
+        presser(touches.back());
+        QCOMPARE(Annonces, QStringList{refus});
+        // A key held down says it once.  (Undo stays enabled while a disc
+        // falls, a fall far shorter than the delay before a key repeats.)
+        if (touches.back() != QLatin1Char('z') || !Essai(*w).TimerChute()->isActive()) {
+            QKeyEvent repetee(QEvent::KeyPress, touche(touches.back()), modificateur(touches.back()), QString(), true);
+            QApplication::sendEvent(Essai(*w).Surface(), &repetee);
+            QCOMPARE(Annonces, QStringList{refus});
+        }
+        QCOMPARE(Focalisations, QStringList());
+        QCOMPARE(Essai(*w).Image(), image);
+        QCOMPARE(Essai(*w).TexteStatut(), statut);
+        QCOMPARE(bool(Partie), bool(position));
+        if (Partie)
+            QCOMPARE(Partie->VersOctets(), position->VersOctets());
+    }
+
+    // While a menu, box or dialog holds the keyboard the board tells no
+    // cell anything; the landing that came meanwhile is told once it is back.
+    void rienSousUnMenu_data()
+    {
+        QTest::addColumn<bool>("menu");
+        QTest::newRow("menu contextuel") << true;
+        QTest::newRow("boîte") << false;
+    }
+
+    void rienSousUnMenu()
+    {
+        QFETCH(bool, menu);
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        Agir("n44");
+        Essai(*w).CommandeColonne(4)->trigger();
+        QDialog boite(w);
+        if (menu) {
+            w->findChild<QMenu*>(QStringLiteral("PopupMenuJoue"))->popup(w->geometry().center());
+            QTRY_VERIFY(QApplication::activePopupWidget());
+        } else {
+            boite.setWindowModality(Qt::ApplicationModal);
+            boite.show();
+            QTRY_VERIFY(QApplication::activeModalWidget());
+        }
+        Evenements.clear();
+        CellulesDecrites.clear();
+        Focalisations.clear();
+        Annonces.clear();
+        Poser();
+        QCOMPARE(Evenements, QStringList());
+        QCOMPARE(CellulesDecrites, QStringList());
+        QCOMPARE(Focalisations, QStringList());
+        QCOMPARE(Annonces, QStringList());
+        if (menu)
+            QApplication::activePopupWidget()->close();
+        else
+            boite.close();
+        QTRY_COMPARE(Annonces, QStringList{"Colonne 4, rangée 3. Au tour du joueur 2."});
+        QCOMPARE(Evenements, QStringList({"nom 4,3", "description SurfacePlateau"}));
+        // The board's own focus back from the box, no cell's.
+        Focalisations.removeAll(QStringLiteral("SurfacePlateau"));
+        QCOMPARE(Focalisations, QStringList());
     }
 
     // The arrows, Home and End walk the reading cursor over the cells, each
@@ -482,11 +665,12 @@ private slots:
         QTest::addColumn<QString>("nom");
         QTest::newRow("depuis le dernier pion") << "n44u" << "^<[]v" << QStringList{"4,2", "3,2", "1,2", "7,2", "7,1"}
                                                 << "Colonne 7, rangée 1 : vide";
-        QTest::newRow("sur un pion") << "n443" << "^>" << QStringList{"3,2", "4,2"}
+        QTest::newRow("sur un pion") << "n443" << "<^>" << QStringList{"3,1", "3,2", "4,2"}
                                      << "Colonne 4, rangée 2 : pion du joueur 2";
         QTest::newRow("bords") << "n" << "v>>>>^^^^^^" << QStringList{"5,1", "6,1", "7,1", "7,2", "7,3", "7,4", "7,5", "7,6"}
                                << "Colonne 7, rangée 6 : vide";
-        QTest::newRow("début et fin au bord") << "n1" << "[]]" << QStringList{"7,1"} << "Colonne 7, rangée 1 : vide";
+        QTest::newRow("début et fin au bord") << "n1" << "[[]]" << QStringList{"1,1", "7,1"}
+                                              << "Colonne 7, rangée 1 : vide";
         QTest::newRow("après un gain") << "n1122334" << "<" << QStringList{"3,1"}
                                        << "Colonne 3, rangée 1 : pion du joueur 1";
     }
@@ -514,8 +698,6 @@ private slots:
         QAccessibleInterface* focalisee = Plateau()->focusChild();
         QVERIFY(focalisee);
         QCOMPARE(focalisee->text(QAccessible::Name), nom);
-        // Once moved, the cell says its name alone.
-        QCOMPARE(focalisee->text(QAccessible::Description), QString());
     }
 
     // The cursor is the screen reader's: the picture, the status bar and the
@@ -543,11 +725,13 @@ private slots:
         QTest::keyClick(Essai(*w).Surface(), Qt::Key_Right, Qt::ControlModifier);
         QTest::keyClick(Essai(*w).Surface(), Qt::Key_Up, Qt::ShiftModifier);
         QCOMPARE(Focalisations, QStringList());
-        QCOMPARE(Plateau()->focusChild()->text(QAccessible::Name), QStringLiteral("Colonne 1, rangée 3 : vide"));
+        QCOMPARE(Plateau()->focusChild()->text(QAccessible::Name), QStringLiteral("Colonne 1, rangée 2 : vide"));
         QTest::keyClick(Essai(*w).Surface(), Qt::Key_6);
         Poser();
         QCOMPARE(Partie->Case(6, 1), 1);
-        QCOMPARE(Focalisations, QStringList{"6,1"});
+        // The news of the move; the cursor stays.
+        QCOMPARE(Focalisations, QStringList());
+        QCOMPARE(Plateau()->focusChild()->text(QAccessible::Name), QStringLiteral("Colonne 1, rangée 2 : vide"));
     }
 
     void dialogueCouleurs()

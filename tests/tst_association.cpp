@@ -118,6 +118,26 @@ QStringList CommandeLancee(const QString& exec, const QString& fichier)
     return arguments;
 }
 
+// The program and arguments that a command starts: those of the shell's
+// script when the command is the entry's /bin/sh form, told by the shell
+// itself instead of started.
+QStringList CeQuiDemarre(const QStringList& commande)
+{
+    const QString lancement = QStringLiteral("exec \"$p\" \"$@\"");
+    if (commande.size() < 4 || commande[0] != QLatin1String("/bin/sh") || commande[1] != QLatin1String("-c")
+        || commande[2].count(lancement) != 1)
+        return commande;
+    QString script = commande[2];
+    script.replace(lancement, QStringLiteral("printf '%s\\0' \"$p\" \"$@\""));
+    QProcess sh;
+    sh.start(QStringLiteral("/bin/sh"), QStringList{QStringLiteral("-c"), script} + commande.mid(3));
+    if (!sh.waitForFinished(10000) || sh.exitCode() != 0)
+        return {};
+    QStringList r = QString::fromUtf8(sh.readAllStandardOutput()).split(QChar(0));
+    r.removeLast();
+    return r;
+}
+
 QString CleEntree(const QByteArray& entree, const QByteArray& cle)
 {
     for (const QByteArray& ligne : entree.split('\n')) {
@@ -220,7 +240,50 @@ private:
     QString Donnees;
     QString Config;
 
+    // A virtual display for the launchers that need one, started once.
+    std::unique_ptr<QProcess> Xvfb;
+    QString Affichage;
+    bool EcranVirtuel()
+    {
+        if (Xvfb)
+            return !Affichage.isEmpty();
+        Xvfb = std::make_unique<QProcess>();
+        Xvfb->start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"),
+                                             QStringLiteral("tcp"), QStringLiteral("-noreset")});
+        if (!Xvfb->waitForStarted(10000))
+            return false;
+        QByteArray numero;
+        while (!numero.contains('\n') && Xvfb->waitForReadyRead(30000))
+            numero += Xvfb->readAllStandardOutput();
+        if (numero.trimmed().isEmpty())
+            return false;
+        Affichage = QLatin1Char(':') + QString::fromLatin1(numero.trimmed());
+        return true;
+    }
+
     QString Chemin(const QString& relatif) const { return Dossier->filePath(relatif); }
+
+    // The program (jeu/VTL), another one (autre/VTL) and a link to the
+    // first (lien); returns the program's path.
+    QString ProgrammesEssai()
+    {
+        for (const QString& p : {QStringLiteral("jeu/VTL"), QStringLiteral("autre/VTL")}) {
+            if (!Ecrire(Chemin(p), "#!/bin/sh\n")
+                || !QFile::setPermissions(Chemin(p), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner))
+                return {};
+        }
+        QFile::link(Chemin(QStringLiteral("jeu/VTL")), Chemin(QStringLiteral("lien")));
+        return Chemin(QStringLiteral("jeu/VTL"));
+    }
+
+    // The program's entry in the system's data, as a package installs it.
+    void EcrireEntreeSysteme(QByteArray exec, const QByteArray& autres)
+    {
+        exec.replace('@', QFile::encodeName(Dossier->path()));
+        QVERIFY(Ecrire(Chemin(QStringLiteral("systeme-donnees/applications/valdrecs-tetralune.desktop")),
+                       "[Desktop Entry]\nType=Application\nName=Valdrec's Tetralune\nExec=" + exec + '\n' + autres
+                           + "Icon=valdrecs-tetralune\nCategories=Game;BoardGame;\n"));
+    }
     QString Entree() const { return Donnees + QStringLiteral("/applications/") + NomEntree + QStringLiteral(".desktop"); }
     QString Paquet() const { return Donnees + QStringLiteral("/mime/packages/") + NomEntree + QStringLiteral(".xml"); }
     QString Associations() const { return Config + QStringLiteral("/mimeapps.list"); }
@@ -296,6 +359,10 @@ private slots:
 
     void cleanupTestCase()
     {
+        if (Xvfb) {
+            Xvfb->terminate();
+            Xvfb->waitForFinished();
+        }
         qputenv("PATH", PathOrigine);
     }
 
@@ -461,6 +528,15 @@ private slots:
             << "config/mimeapps.list" << QByteArray("[Added Associations]\ntext/plain=a.desktop;") << true
             << QByteArray("[Added Associations]\ntext/plain=a.desktop;\n\n[Default Applications]\n") + DefautProgramme
                    + '\n';
+        // Lists past what is read whole: gone through for the default all the same.
+        const QByteArray grand = QByteArray("text/x-essai=a.desktop\n").repeated(5 << 20 >> 4);
+        QTest::newRow("grande liste, défaut au début") << "config/mimeapps.list" << autre + grand << true << autre + grand;
+        const QByteArray defautALaFin = "[Default Applications]\n" + grand + "application/x-vtl=autre.desktop\n";
+        QTest::newRow("grande liste, défaut à la fin") << "config/mimeapps.list" << defautALaFin << true << defautALaFin;
+        QTest::newRow("grande liste du système") << "systeme-config/mimeapps.list" << defautALaFin << false << QByteArray();
+        const QByteArray longueLigne = "[Default Applications]\n#" + QByteArray(1 << 20, 'x')
+                                       + "\napplication/x-vtl=autre.desktop\n";
+        QTest::newRow("longue ligne avant le défaut") << "config/mimeapps.list" << longueLigne << true << longueLigne;
         QTest::newRow("valeur vide") << "config/mimeapps.list"
                                      << QByteArray("[Default Applications]\napplication/x-vtl = \ntext/plain=b.desktop\n")
                                      << true
@@ -555,6 +631,10 @@ private slots:
         QTest::newRow("tabulation et saut de ligne") << QStringLiteral("/opt/a\tb\nc\rd/VTL");
         QTest::newRow("signes du shell") << QStringLiteral("/opt/a;b|c&d>e<f*?#~()=[x]/VTL");
         QTest::newRow("accents") << QStringLiteral("/opt/Partie à deux/VTL");
+        QTest::newRow("motifs") << QStringLiteral("/opt/[ab]/*/?/VTL");
+        QTest::newRow("accolades") << QStringLiteral("/opt/{a,b}/VTL");
+        QTest::newRow("tilde") << QStringLiteral("/opt/~x/VTL");
+        QTest::newRow("caractères de contrôle") << QStringLiteral("/opt/a\x01b\x1b[0m\x7f\u0085/VTL");
     }
 
     void cheminExec()
@@ -564,46 +644,121 @@ private slots:
         const QByteArray entree = Lire(Entree());
         QCOMPARE(entree.count('\n'), 9); // the path cannot break the entry's lines
         const QString partie = QStringLiteral("/home/x/ma partie.vtl");
-        QCOMPARE(CommandeLancee(ValeurChaine(CleEntree(entree, "Exec")), partie), QStringList({programme, partie}));
+        QCOMPARE(CeQuiDemarre(CommandeLancee(ValeurChaine(CleEntree(entree, "Exec")), partie)),
+                 QStringList({programme, partie}));
         ValiderEntree(Entree());
     }
 
-    // The entry as GLib reads it: loaded, the type's default, and it starts
-    // the program at that very place with the saved game.
-    void lanceParGLib_data()
+    // The entry as the desktop's launchers read it: GLib's (gio launch and
+    // gio open, the type's default), gtk-launch and xdg-open outside any
+    // desktop, which passes the command's first word through a shell.  Each
+    // starts the program at that very place with the saved game, never the
+    // ones beside it that a pattern in the path would name; xdg-open may
+    // instead start nothing at all.
+    void lanceParLesLanceurs_data()
     {
         QTest::addColumn<QString>("dossier"); // of the program, below the test's folder
-        QTest::newRow("pour cent") << QStringLiteral("100%");
-        QTest::newRow("codes de champ") << QStringLiteral("100%/%f %U %%/a%");
-        QTest::newRow("blancs et guillemets") << QStringLiteral("Valdrec Tetralune/dit \"oui\"");
-        QTest::newRow("dollar et accent grave") << QStringLiteral("$HOME/`id`");
+        QTest::addColumn<bool>("parXdgOpen"); // whether xdg-open starts it
+        QTest::newRow("simple") << QStringLiteral("Valdrec-Tetralune") << true;
+        QTest::newRow("pour cent") << QStringLiteral("100%") << false;
+        QTest::newRow("codes de champ") << QStringLiteral("100%/%f %U %%/a%") << false;
+        QTest::newRow("blancs et guillemets") << QStringLiteral("Valdrec Tetralune/dit \"oui\"") << false;
+        QTest::newRow("dollar et accent grave") << QStringLiteral("$HOME/`id`") << false;
+        QTest::newRow("crochets") << QStringLiteral("[ab]") << false;
+        QTest::newRow("étoile") << QStringLiteral("*") << false;
+        QTest::newRow("point d'interrogation") << QStringLiteral("?") << false;
+        QTest::newRow("accolades") << QStringLiteral("{a,b}") << false;
+        QTest::newRow("tilde") << QStringLiteral("~") << false;
+        QTest::newRow("barre inverse") << QStringLiteral("a\\b") << false;
+        QTest::newRow("tabulation et contrôle") << QStringLiteral("a\tb\x01") << false;
     }
-    void lanceParGLib()
+    void lanceParLesLanceurs()
     {
         QFETCH(QString, dossier);
+        QFETCH(bool, parXdgOpen);
         const QString gio = QStandardPaths::findExecutable(QStringLiteral("gio"));
-        if (gio.isEmpty())
-            QSKIP("gio is not installed (scripts/setup installs it)");
+        const QStringList cheminOrigine = QString::fromLocal8Bit(PathOrigine).split(u':');
+        const QString baseMime = QStandardPaths::findExecutable(QStringLiteral("update-mime-database"), cheminOrigine);
+        if (gio.isEmpty() || baseMime.isEmpty())
+            QSKIP("gio or update-mime-database is not installed (scripts/setup installs them)");
         const QString programme = Chemin(dossier + QStringLiteral("/VTL"));
         const QString sortie = Chemin(QStringLiteral("lance.txt"));
-        QVERIFY(Ecrire(programme, QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$0\" \"$@\" > '%1'\n").arg(sortie).toUtf8()));
-        QVERIFY(QFile::setPermissions(programme, QFile::permissions(programme) | QFile::ExeOwner));
+        const QString leurres = Chemin(QStringLiteral("leurres.txt"));
+        auto programmeEcrivant = [](const QString& chemin, const QString& journal) {
+            QVERIFY(Ecrire(chemin, QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$0\" \"$@\" >> '%1'\n").arg(journal).toUtf8()));
+            QVERIFY(QFile::setPermissions(chemin, QFile::permissions(chemin) | QFile::ExeOwner));
+        };
+        programmeEcrivant(programme, sortie);
+        // What a pattern or braces in the path would name instead (alone, so
+        // that a shell's pattern gives it as the only program).
+        programmeEcrivant(Chemin(QStringLiteral("a/VTL")), leurres);
         QVERIFY(AssocierTypeFichier(programme));
-
-        auto executer = [&](const QStringList& arguments) {
+        ValiderEntree(Entree());
+        {
             QProcess p;
-            p.start(gio, arguments);
-            if (!p.waitForFinished(20000))
+            p.start(baseMime, {Donnees + QStringLiteral("/mime")});
+            QVERIFY(p.waitForFinished(30000));
+            QCOMPARE(p.exitCode(), 0);
+        }
+        const QString partie = Chemin(QStringLiteral("mes parties/partie 1.vtl"));
+        QVERIFY(Ecrire(partie, QByteArray("VTL\x01\x02\x00\x00", 7)));
+
+        // No desktop, no session bus (none started on demand either).
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const char* v : {"XDG_CURRENT_DESKTOP", "XDG_SESSION_DESKTOP", "DESKTOP_SESSION", "KDE_FULL_SESSION",
+                              "GNOME_DESKTOP_SESSION_ID", "WAYLAND_DISPLAY", "BROWSER"})
+            env.remove(QString::fromLatin1(v));
+        env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("unix:path=") + Chemin(QStringLiteral("aucun-bus")));
+        env.insert(QStringLiteral("DISPLAY"), QStringLiteral(":9999"));
+        auto executer = [&](const QString& outil, const QStringList& arguments, int* statut = nullptr) {
+            QProcess p;
+            p.setProcessEnvironment(env);
+            p.setWorkingDirectory(Dossier->path());
+            p.start(outil, arguments);
+            if (!p.waitForFinished(30000))
                 p.kill();
+            if (statut)
+                *statut = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
             return QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError());
         };
-        const QString types = executer({QStringLiteral("mime"), QString::fromLatin1(TypeMimePartie)});
+        const QString attendu = programme + u'\n' + partie + u'\n';
+        auto lance = [&](const QString& outil, const QStringList& arguments) {
+            QFile::remove(sortie);
+            const QString dit = executer(outil, arguments);
+            QTRY_VERIFY2_WITH_TIMEOUT(QFile::exists(sortie), qPrintable(outil + u' ' + dit), 20000);
+            QTRY_COMPARE(QString::fromUtf8(Lire(sortie)), attendu);
+        };
+
+        const QString types = executer(gio, {QStringLiteral("mime"), QString::fromLatin1(TypeMimePartie)});
         QVERIFY2(types.contains(QStringLiteral("\u201capplication/x-vtl\u201d: valdrecs-tetralune.desktop")),
                  qPrintable(types));
-        const QString partie = Chemin(QStringLiteral("mes parties/partie 1.vtl"));
-        const QString lance = executer({QStringLiteral("launch"), Entree(), partie});
-        QTRY_VERIFY2_WITH_TIMEOUT(QFile::exists(sortie), qPrintable(lance), 10000);
-        QTRY_COMPARE(QString::fromUtf8(Lire(sortie)), programme + u'\n' + partie + u'\n');
+        lance(gio, {QStringLiteral("launch"), Entree(), partie});
+        lance(gio, {QStringLiteral("open"), partie});
+
+        const QString gtkLaunch = QStandardPaths::findExecutable(QStringLiteral("gtk-launch"));
+        if (!gtkLaunch.isEmpty()) {
+            QVERIFY2(EcranVirtuel(), "gtk-launch needs a display: Xvfb did not start");
+            env.insert(QStringLiteral("DISPLAY"), Affichage);
+            lance(gtkLaunch, {NomEntree, partie});
+            env.insert(QStringLiteral("DISPLAY"), QStringLiteral(":9999"));
+        }
+
+        // xdg-open waits for what it starts: afterwards, it ran or nothing did.
+        const QString xdgOpen = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+        if (!xdgOpen.isEmpty()) {
+            QFile::remove(sortie);
+            int statut = 0;
+            const QString dit = executer(xdgOpen, {partie}, &statut);
+            if (parXdgOpen) {
+                QVERIFY2(statut == 0, qPrintable(dit));
+                QCOMPARE(QString::fromUtf8(Lire(sortie)), attendu);
+            } else {
+                QVERIFY2(statut == 0 || !QFile::exists(sortie), qPrintable(dit));
+                if (statut == 0)
+                    QCOMPARE(QString::fromUtf8(Lire(sortie)), attendu);
+            }
+        }
+        QVERIFY2(!QFile::exists(leurres), Lire(leurres).constData());
     }
 
     // HOME unset or relative, and the base folders unset or relative: the
@@ -660,6 +815,118 @@ private slots:
         QCOMPARE(Lire(maison + QStringLiteral("/.config/mimeapps.list")).contains(DefautProgramme), inscrit);
         if (!inscrit)
             QCOMPARE(QDir(maison).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+    }
+
+    // A program installed with a system entry of its own (a package's) for
+    // the saved-game type: its starts write nothing into the player's home,
+    // which would shadow that entry.  An entry for another program, not for
+    // the type or hidden is no such entry.
+    void entreeDuSysteme_data()
+    {
+        QTest::addColumn<QByteArray>("exec");   // "@" stands for the test's folder
+        QTest::addColumn<QByteArray>("autres"); // the entry's other lines
+        QTest::addColumn<bool>("respectee");    // the home left alone
+        const QByteArray type = "MimeType=application/x-vtl;\n";
+        QTest::newRow("ce programme") << QByteArray("@/jeu/VTL %f") << type << true;
+        QTest::newRow("entre guillemets") << QByteArray("\"@/jeu/VTL\" %f") << type << true;
+        QTest::newRow("par son nom sur PATH") << QByteArray("VTL %f") << QByteArray("MimeType=text/plain;application/x-vtl\n") << true;
+        QTest::newRow("par un lien") << QByteArray("@/lien %F") << type << true;
+        QTest::newRow("un autre programme") << QByteArray("@/autre/VTL %f") << type << false;
+        QTest::newRow("un programme absent") << QByteArray("@/absent/VTL %f") << type << false;
+        QTest::newRow("sans le type") << QByteArray("@/jeu/VTL %f") << QByteArray("MimeType=text/plain;\n") << false;
+        QTest::newRow("cachée") << QByteArray("@/jeu/VTL %f") << type + "Hidden=true\n" << false;
+    }
+    void entreeDuSysteme()
+    {
+        QFETCH(QByteArray, exec);
+        QFETCH(QByteArray, autres);
+        QFETCH(bool, respectee);
+        const QString programme = ProgrammesEssai();
+        EcrireEntreeSysteme(exec, autres);
+        const QByteArray path = qgetenv("PATH");
+        qputenv("PATH", QFile::encodeName(Chemin(QStringLiteral("jeu"))) + ':' + path);
+        const bool ok = AssocierTypeFichier(programme);
+        qputenv("PATH", path);
+        QVERIFY(ok);
+        QCOMPARE(QFileInfo::exists(Donnees), !respectee);
+        QCOMPARE(QFileInfo::exists(Config), !respectee);
+        if (!respectee) {
+            QVERIFY(QFile::exists(Entree()));
+            QVERIFY(Lire(Associations()).contains(DefautProgramme));
+        }
+    }
+
+    // What earlier starts of the same program wrote into the home, before
+    // its system entry was there, goes at the next start: the entry, the
+    // MIME package, the icons and the default line the game added, the
+    // player's lines kept.  Another copy's registration, or an entry the
+    // player changed, stays whole.
+    void entreesRetireesSousLeSysteme_data()
+    {
+        QTest::addColumn<QByteArray>("liste");    // the player's mimeapps.list before; "-": none
+        QTest::addColumn<QByteArray>("attendue"); // afterwards; "-": none
+        QTest::addColumn<QString>("cas");         // "copie": another copy registered; "modifiee": the entry changed;
+                                                  // "voisins": other programs' entry and MIME package there
+        const QByteArray aucune("-");
+        const QByteArray ajouts = "[Added Associations]\ntext/plain=a.desktop;\n";
+        const QByteArray choix = "[Default Applications]\napplication/x-vtl=autre.desktop\n";
+        const QByteArray groupe = "# mes choix\n[Default Applications]\ntext/plain=b.desktop\n\n[Removed Associations]\nimage/png=c.desktop;\n";
+        QTest::newRow("liste du jeu seule") << aucune << aucune << QString();
+        QTest::newRow("lignes du joueur") << ajouts << ajouts << QString();
+        QTest::newRow("choix du joueur") << choix << choix << QString();
+        QTest::newRow("groupe des défauts du joueur") << groupe << groupe << QString();
+        QTest::newRow("entrée et type d'autres programmes") << ajouts << ajouts << QStringLiteral("voisins");
+        QTest::newRow("autre copie") << ajouts << ajouts + "\n[Default Applications]\n" + DefautProgramme + '\n'
+                                     << QStringLiteral("copie");
+        QTest::newRow("entrée changée par le joueur")
+            << aucune << "[Default Applications]\n" + DefautProgramme + '\n' << QStringLiteral("modifiee");
+    }
+    void entreesRetireesSousLeSysteme()
+    {
+        QFETCH(QByteArray, liste);
+        QFETCH(QByteArray, attendue);
+        QFETCH(QString, cas);
+        const QString programme = ProgrammesEssai();
+        if (liste != "-")
+            QVERIFY(Ecrire(Associations(), liste));
+        const bool voisins = cas == QLatin1String("voisins");
+        if (voisins) {
+            QVERIFY(Ecrire(Donnees + QStringLiteral("/applications/autre.desktop"), "[Desktop Entry]\n"));
+            QVERIFY(Ecrire(Donnees + QStringLiteral("/mime/packages/autre.xml"), "<mime-info/>\n"));
+        }
+        QVERIFY(AssocierTypeFichier(cas == QLatin1String("copie") ? Chemin(QStringLiteral("autre/VTL")) : programme));
+        QTRY_COMPARE(Rafraichissements(), RafraichissementsDuPremier());
+        if (cas == QLatin1String("modifiee")) {
+            QFile entree(Entree());
+            QVERIFY(entree.open(QIODevice::Append));
+            entree.write("NoDisplay=true\n");
+        }
+        const auto avant = Etat();
+
+        EcrireEntreeSysteme("@/jeu/VTL %f", "MimeType=application/x-vtl;\n");
+        QVERIFY(AssocierTypeFichier(programme));
+        if (!cas.isEmpty() && !voisins) {
+            QCOMPARE(Etat(), avant);
+            return;
+        }
+        QCOMPARE(Lire(Associations()), attendue == "-" ? QByteArray() : attendue);
+        QCOMPARE(QFileInfo::exists(Associations()), attendue != "-");
+        QVERIFY(!QFileInfo::exists(Entree()));
+        QVERIFY(!QFileInfo::exists(Paquet()));
+        QVERIFY(!QFileInfo::exists(Donnees + QStringLiteral("/icons")));
+        // The desktop's caches forget the entry and the type: made again for
+        // the other programs, or gone with their folders.
+        QCOMPARE(QFileInfo::exists(Donnees + QStringLiteral("/applications")), voisins);
+        QCOMPARE(QFileInfo::exists(Donnees + QStringLiteral("/mime")), voisins);
+        QStringList rafraichis = RafraichissementsDuPremier();
+        if (voisins)
+            rafraichis += RafraichissementsDuPremier();
+        rafraichis.sort();
+        QTRY_COMPARE(Rafraichissements(), rafraichis);
+        // And the next start finds nothing to do.
+        const auto apres = Etat();
+        QVERIFY(AssocierTypeFichier(programme));
+        QCOMPARE(Etat(), apres);
     }
 
     void dossierInutilisable_data()
@@ -797,6 +1064,39 @@ private slots:
 #endif
     }
 
+    // A home whose name is not UTF-8, as the player's account gives it: the
+    // desktop's real tools refresh its caches, so that a double-click finds
+    // the game.
+    void maisonPasUtf8Rafraichie()
+    {
+        const QStringList cheminOrigine = QString::fromLocal8Bit(PathOrigine).split(u':');
+        if (QStandardPaths::findExecutable(QStringLiteral("update-mime-database"), cheminOrigine).isEmpty()
+            || QStandardPaths::findExecutable(QStringLiteral("update-desktop-database"), cheminOrigine).isEmpty())
+            QSKIP("update-mime-database or update-desktop-database is not installed (scripts/setup installs them)");
+        const QByteArray maison = QFile::encodeName(Chemin(QString())) + "/maison\xe9\xff";
+        QCOMPARE(::mkdir(maison.constData(), 0700), 0);
+        const QByteArray homeAvant = qgetenv("HOME");
+        const QByteArray pathAvant = qgetenv("PATH");
+        qputenv("HOME", maison);
+        qunsetenv("XDG_DATA_HOME");
+        qunsetenv("XDG_CONFIG_HOME");
+        qputenv("PATH", PathOrigine);
+        const bool ok = AssocierTypeFichier(QStringLiteral("/opt/VTL"));
+        qputenv("HOME", homeAvant);
+        const QString donnees = CheminDepuisOctets(maison + "/.local/share");
+        auto rafraichi = [&] {
+            return Lire(donnees + QStringLiteral("/applications/mimeinfo.cache")).contains(DefautProgramme + ';')
+                && Lire(donnees + QStringLiteral("/mime/globs2")).contains(":application/x-vtl:*.vtl")
+                && QFileInfo::exists(donnees + QStringLiteral("/mime/mime.cache"));
+        };
+        // The tools are looked for when the refresh starts, in the background.
+        const bool fait = ok && !donnees.isEmpty() && QTest::qWaitFor(rafraichi, 30000);
+        qputenv("PATH", pathAvant);
+        QVERIFY(ok);
+        QVERIFY(fait);
+        QCOMPARE(::system(("rm -rf '" + maison + "'").constData()), 0); // Qt could not remove it
+    }
+
     // The program itself run from a folder whose name is not UTF-8: no box,
     // VTL.ini beside it (and never at the root), and the desktop entry's
     // command starts that very program.
@@ -875,11 +1175,13 @@ private slots:
 #endif
     }
 
-    // Where the link cannot be read, the name the program was started by
-    // counts only when it leads to the very same file.
+    // Where the link cannot be read, or no longer leads to the program's
+    // file (replaced or removed since it started: the link then names the
+    // old path followed by " (deleted)"), the name the program was started
+    // by counts only when it leads to the very same file.
     void cheminProgrammeDepuis_data()
     {
-        QTest::addColumn<QString>("lien");     // below the test's folder
+        QTest::addColumn<QString>("lien");     // below the test's folder; empty: VTL open, then replaced
         QTest::addColumn<QByteArray>("lance"); // relative to the test's folder, or absolute
         QTest::addColumn<QString>("attendu");  // below the test's folder; empty: none
         QTest::newRow("lien lisible") << QStringLiteral("lien") << QByteArray("./autre") << QStringLiteral("VTL");
@@ -888,6 +1190,8 @@ private slots:
         QTest::newRow("nom relatif, autre fichier") << QStringLiteral("VTL") << QByteArray("autre") << QString();
         QTest::newRow("nom d'un descripteur") << QStringLiteral("VTL") << QByteArray("/proc/self/fd/0") << QString();
         QTest::newRow("aucun nom") << QStringLiteral("VTL") << QByteArray() << QString();
+        QTest::newRow("remplacé") << QString() << QByteArray("./VTL") << QString();
+        QTest::newRow("remplacé, lancé par un autre nom") << QString() << QByteArray("copie") << QStringLiteral("copie");
     }
     void cheminProgrammeDepuis()
     {
@@ -899,12 +1203,66 @@ private slots:
         QVERIFY(Ecrire(Chemin(QStringLiteral("autre")), "autre"));
         QVERIFY(QDir().mkpath(Chemin(QStringLiteral("bin"))));
         QVERIFY(QFile::link(Chemin(QStringLiteral("VTL")), Chemin(QStringLiteral("lien"))));
+        QByteArray nomLien = QFile::encodeName(Chemin(lien));
+        int ouvert = -1;
+        if (lien.isEmpty()) {
+            // The running program's file as the system holds it: open, its
+            // name then given to a new version.
+            QCOMPARE(::link(QFile::encodeName(Chemin(QStringLiteral("VTL"))).constData(),
+                            QFile::encodeName(Chemin(QStringLiteral("copie"))).constData()), 0);
+            ouvert = ::open(QFile::encodeName(Chemin(QStringLiteral("VTL"))).constData(), O_RDONLY | O_CLOEXEC);
+            QVERIFY(ouvert >= 0);
+            QVERIFY(Ecrire(Chemin(QStringLiteral("nouveau")), "nouvelle version"));
+            QCOMPARE(::rename(QFile::encodeName(Chemin(QStringLiteral("nouveau"))).constData(),
+                              QFile::encodeName(Chemin(QStringLiteral("VTL"))).constData()), 0);
+            nomLien = "/proc/self/fd/" + QByteArray::number(ouvert);
+        }
         const QString courant = QDir::currentPath();
         QVERIFY(QDir::setCurrent(Dossier->path()));
-        const QByteArray chemin = CheminProgrammeDepuis(QFile::encodeName(Chemin(lien)), lance);
+        const QByteArray chemin = CheminProgrammeDepuis(nomLien, lance);
         QDir::setCurrent(courant);
+        if (ouvert >= 0)
+            ::close(ouvert);
         QCOMPARE(chemin, attendu.isEmpty() ? QByteArray() : QFile::encodeName(Chemin(attendu)));
 #endif
+    }
+
+    // The program replaced by a new version while it starts: the entry
+    // names neither the old file by what the system calls it ("… (deleted)")
+    // nor the new one in its place, which is not the running program; the
+    // registration fails (the box).  A copy of this test program plays the
+    // program, held until its file is replaced.
+    void programmeRemplaceAuDemarrage()
+    {
+        const QString echange = qEnvironmentVariable("VTL_ESSAI_REMPLACE");
+        if (!echange.isEmpty()) {
+            QVERIFY(Ecrire(echange + QStringLiteral("/pret"), "1"));
+            QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(echange + QStringLiteral("/remplace")), 60000);
+            const QString chemin = CheminProgramme();
+            const bool ok = AssocierTypeFichier(chemin);
+            QVERIFY(Ecrire(echange + QStringLiteral("/resultat"),
+                           (ok ? "inscrit\n" : "refus\n") + chemin.toUtf8() + '\n' + Lire(Entree())));
+            return;
+        }
+        const QString jeu = Chemin(QStringLiteral("jeu/VTL"));
+        QVERIFY(QDir().mkpath(Chemin(QStringLiteral("jeu"))));
+        QVERIFY(QDir().mkpath(Chemin(QStringLiteral("echange"))));
+        QVERIFY(QFile::copy(QCoreApplication::applicationFilePath(), jeu));
+        QProcess copie;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("VTL_ESSAI_REMPLACE"), Chemin(QStringLiteral("echange")));
+        copie.setProcessEnvironment(env);
+        copie.start(jeu, {QStringLiteral("programmeRemplaceAuDemarrage")});
+        QVERIFY(copie.waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(Chemin(QStringLiteral("echange/pret"))), 60000);
+        QVERIFY(Ecrire(Chemin(QStringLiteral("jeu/VTL.nouveau")), "#!/bin/sh\n"));
+        QVERIFY(QFile::setPermissions(Chemin(QStringLiteral("jeu/VTL.nouveau")), QFile::ReadOwner | QFile::ExeOwner));
+        QCOMPARE(::rename(QFile::encodeName(Chemin(QStringLiteral("jeu/VTL.nouveau"))).constData(),
+                          QFile::encodeName(jeu).constData()), 0);
+        QVERIFY(Ecrire(Chemin(QStringLiteral("echange/remplace")), "1"));
+        QVERIFY(copie.waitForFinished(60000));
+        QVERIFY2(copie.exitCode() == 0, copie.readAllStandardOutput().constData());
+        QCOMPARE(Lire(Chemin(QStringLiteral("echange/resultat"))), QByteArray("refus\n\n"));
     }
 
     // The program itself run from a folder whose path is longer than the

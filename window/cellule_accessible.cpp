@@ -32,7 +32,7 @@ QString TCelluleAccessible::text(QAccessible::Text t) const
     if (t == QAccessible::Name)
         return Table->NomCellule(Ligne, Colonne);
     if (t == QAccessible::Description && !EnTete())
-        return Table->SuiteCellule(Ligne, Colonne);
+        return Table->SuiteCellule();
     return QString();
 }
 

@@ -1,6 +1,7 @@
 // Choosing a column: the seven column commands, the hovered column, clicks.
 #include "window/main_f.h"
 
+#include "window/plateau_accessible.h"
 #include "window/touche_colonne.h"
 
 #include <QAction>
@@ -98,10 +99,17 @@ bool TFormMain::ClavierALaFenetre() const
 void TFormMain::keyPressEvent(QKeyEvent* e)
 {
     if (const int n = ColonneDeTouche(*e); n && ClavierALaFenetre()) {
+        if (!e->isAutoRepeat() && (!CommandeColonne(n)->isEnabled() || ChuteEnCours()))
+            SignalerRefus(Surface(), TRefus::Colonne, n);
         // trigger() does nothing for a disabled command.
         CommandeColonne(n)->trigger();
         e->accept();
         return;
     }
+    // The shortcut of a disabled Undo or Redo comes here: a screen reader hears why.
+    for (QAction* commande : {MenuItemDefaire, MenuItemRefaire})
+        if (!commande->isEnabled() && !e->isAutoRepeat() && ClavierALaFenetre()
+            && QKeySequence(e->keyCombination()) == commande->shortcut())
+            SignalerRefus(Surface(), commande == MenuItemDefaire ? TRefus::Defaire : TRefus::Refaire);
     QMainWindow::keyPressEvent(e);
 }

@@ -10,8 +10,10 @@
 void TFormMain::MenuItemDefaireClick()
 {
     // The falling disc and the blink act on their own move's grid only.
-    if (!Partie || ChuteEnCours())
+    if (!Partie || ChuteEnCours()) {
+        SignalerRefus(Surface(), TRefus::Defaire);
         return;
+    }
     if (Partie->NumCoup > 0) {
         --Partie->NumCoup;
         MenuItemRefaire->setEnabled(true);
@@ -24,14 +26,18 @@ void TFormMain::MenuItemDefaireClick()
 
 void TFormMain::MenuItemRefaireClick()
 {
-    if (!Partie || ChuteEnCours())
+    if (!Partie || ChuteEnCours()) {
+        SignalerRefus(Surface(), TRefus::Refaire);
         return;
+    }
     if (Partie->NumCoup < Partie->NumCoupMax) {
         ++Partie->NumCoup;
         MenuItemDefaire->setEnabled(true);
         DessinerPlateau();
         ActualiserColonnes();
         SignalerPlateau(Surface());
+    } else {
+        SignalerRefus(Surface(), TRefus::Refaire);
     }
     MenuItemRefaire->setEnabled(Partie->NumCoup < Partie->NumCoupMax);
 }

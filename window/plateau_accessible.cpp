@@ -1,10 +1,12 @@
 #include "window/plateau_accessible.h"
 
+#include "window/annonce_accessible.h"
 #include "window/cellule_accessible.h"
 #include "window/main_f.h"
 
 #include <QAction>
 #include <QKeySequence>
+#include <QStatusBar>
 
 namespace {
 
@@ -38,6 +40,8 @@ TPlateauAccessible::~TPlateauAccessible()
     for (QAccessible::Id id : Ids)
         if (id != 0)
             QAccessible::deleteAccessibleInterface(id);
+    if (IdAnnonce != 0)
+        QAccessible::deleteAccessibleInterface(IdAnnonce);
 }
 
 TFormMain* TPlateauAccessible::Fenetre() const
@@ -163,18 +167,24 @@ QRect TPlateauAccessible::RectangleCellule(int ligne, int colonne) const
     return QRect(widget()->mapToGlobal(zone.topLeft()), zone.size());
 }
 
+bool TPlateauAccessible::Libre() const
+{
+    const TFormMain* f = Fenetre();
+    return f && f->ClavierALaFenetre();
+}
+
 void TPlateauAccessible::Signaler()
 {
+    // A reader on a menu, box or dialog hears nothing of the board: it is
+    // told once the board has the keyboard again.
+    if (!Libre()) {
+        EnAttente = true;
+        return;
+    }
+    EnAttente = false;
     const TPlateauLu maintenant = Lire();
     const TPlateauLu avant = Signale;
     Signale = maintenant;
-    const int cible = maintenant.Partie() ? IndexDepart(maintenant) : -1;
-    if (cible >= 0 && cible == IndexFocalise && widget()->hasFocus() && Ids[size_t(cible)] != 0) {
-        // A reader says nothing for the focus of the object it stands on:
-        // the cell comes back as a new object, before anything is said of it.
-        QAccessible::deleteAccessibleInterface(Ids[size_t(cible)]);
-        Ids[size_t(cible)] = 0;
-    }
     if (avant.Partie() != maintenant.Partie()) {
         // The table has grown its 42 cells, or lost them.
         QAccessibleTableModelChangeEvent remise(widget(), QAccessibleTableModelChangeEvent::ModelReset);
@@ -193,13 +203,17 @@ void TPlateauAccessible::Signaler()
             QAccessibleEvent e(Cellule(i), QAccessible::NameChanged);
             QAccessible::updateAccessibility(&e);
         }
+        if (avant.Etat() != maintenant.Etat())
+            for (int i = 0; i < NbCases; ++i) {
+                QAccessibleEvent e(Cellule(i), QAccessible::DescriptionChanged);
+                QAccessible::updateAccessibility(&e);
+            }
     }
     QAccessibleEvent description(widget(), QAccessible::DescriptionChanged);
     QAccessible::updateAccessibility(&description);
 
     if (!maintenant.Partie()) {
-        IndexCurseur = IndexFocalise = -1;
-        Suite.clear();
+        IndexCurseur = -1;
         // No cell left to stand on: the board itself, which says there is no game.
         if (widget()->hasFocus()) {
             QAccessibleEvent focus(widget(), QAccessible::Focus);
@@ -207,16 +221,68 @@ void TPlateauAccessible::Signaler()
         }
         return;
     }
-    IndexCurseur = cible;
-    Suite = maintenant.Etat();
-    Focaliser();
+    if (!avant.Partie()) {
+        // New cells: the cursor starts on the last disc, whose focus tells it.
+        IndexCurseur = IndexDepart(maintenant);
+        Focaliser();
+        return;
+    }
+    // The cursor stays where the player left it: a focus moved to another
+    // row would have the whole row read before the news.
+    Annoncer(maintenant.Nouvelles(avant));
+}
+
+void TPlateauAccessible::Annoncer(const QString& texte)
+{
+    const TFormMain* f = Fenetre();
+    if (!f)
+        return;
+    if (IdAnnonce == 0)
+        IdAnnonce = QAccessible::registerAccessibleInterface(new TAnnonceAccessible(f->StatusBar));
+    static_cast<TAnnonceAccessible*>(QAccessible::accessibleInterface(IdAnnonce))->Dire(texte);
+}
+
+void TPlateauAccessible::AnnoncerPosition()
+{
+    const int i = Curseur();
+    if (i < 0) {
+        Annoncer(Lire().Description());
+        return;
+    }
+    Annoncer(NomCellule(i / NbColonnes, i % NbColonnes) + QStringLiteral(". ") + SuiteCellule());
+}
+
+void TPlateauAccessible::Refuser(TRefus refus, int colonne)
+{
+    const TFormMain* f = Fenetre();
+    if (!f)
+        return;
+    QString texte;
+    if (!Partie)
+        texte = QStringLiteral("Aucune partie.");
+    // The won game keeps its last disc's place, as a fall does.
+    else if (Partie->Gagnant != 0 && refus != TRefus::Refaire)
+        texte = QStringLiteral("Partie gagnée.");
+    else if (f->ChuteEnCours())
+        texte = QStringLiteral("Un pion tombe.");
+    else if (refus == TRefus::Colonne)
+        texte = QStringLiteral("Colonne %1 pleine.").arg(colonne);
+    else
+        texte = refus == TRefus::Defaire ? QStringLiteral("Rien à défaire.") : QStringLiteral("Rien à refaire.");
+    Annoncer(texte);
+}
+
+void TPlateauAccessible::Reprendre()
+{
+    if (EnAttente)
+        Signaler();
 }
 
 int TPlateauAccessible::Curseur() const
 {
     if (!Partie)
         return -1;
-    // A reader that came during the game finds it where a change would have put it.
+    // A reader that came during the game finds it on the last disc.
     return IndexCurseur >= 0 ? IndexCurseur : IndexDepart(Lire());
 }
 
@@ -228,11 +294,8 @@ QAccessibleInterface* TPlateauAccessible::focusChild() const
 
 void TPlateauAccessible::Focaliser()
 {
-    if (!widget()->hasFocus()) {
-        IndexFocalise = -1;
+    if (!widget()->hasFocus())
         return;
-    }
-    IndexFocalise = IndexCurseur;
     QAccessibleEvent focus(Cellule(IndexCurseur), QAccessible::Focus);
     QAccessible::updateAccessibility(&focus);
 }
@@ -254,17 +317,28 @@ bool TPlateauAccessible::DeplacerCurseur(int touche)
     case Qt::Key_End: colonne = NbColonnes - 1; break;
     default: return false;
     }
-    Suite.clear();
     IndexCurseur = ligne * NbColonnes + colonne;
     if (IndexCurseur != i)
         Focaliser();
     return true;
 }
 
-QString TPlateauAccessible::SuiteCellule(int ligne, int colonne) const
+QString TPlateauAccessible::SuiteCellule() const
 {
-    return ligne * NbColonnes + colonne == IndexCurseur ? Suite : QString();
+    return Lire().Etat();
 }
+
+namespace {
+
+// The board's interface, only while a screen reader listens.
+TPlateauAccessible* PlateauLu(QWidget* surface)
+{
+    if (!QAccessible::isActive())
+        return nullptr;
+    return dynamic_cast<TPlateauAccessible*>(QAccessible::queryAccessibleInterface(surface));
+}
+
+} // namespace
 
 void InstallerPlateauAccessible()
 {
@@ -277,16 +351,32 @@ void InstallerPlateauAccessible()
 
 bool DeplacerCurseurPlateau(QWidget* surface, int touche)
 {
-    if (!QAccessible::isActive())
-        return false;
-    auto* plateau = dynamic_cast<TPlateauAccessible*>(QAccessible::queryAccessibleInterface(surface));
+    TPlateauAccessible* plateau = PlateauLu(surface);
     return plateau && plateau->DeplacerCurseur(touche);
 }
 
+
+
 void SignalerPlateau(QWidget* surface)
 {
-    if (!QAccessible::isActive())
-        return;
-    if (auto* plateau = dynamic_cast<TPlateauAccessible*>(QAccessible::queryAccessibleInterface(surface)))
+    if (TPlateauAccessible* plateau = PlateauLu(surface))
         plateau->Signaler();
+}
+
+void SignalerRefus(QWidget* surface, TRefus refus, int colonne)
+{
+    if (TPlateauAccessible* plateau = PlateauLu(surface))
+        plateau->Refuser(refus, colonne);
+}
+
+void AnnoncerPositionPlateau(QWidget* surface)
+{
+    if (TPlateauAccessible* plateau = PlateauLu(surface))
+        plateau->AnnoncerPosition();
+}
+
+void ReprendrePlateau(QWidget* surface)
+{
+    if (TPlateauAccessible* plateau = PlateauLu(surface))
+        plateau->Reprendre();
 }

@@ -9,6 +9,9 @@
 class TCelluleAccessible;
 class TFormMain;
 
+// What a key asked for that the game refused.
+enum class TRefus { Colonne, Defaire, Refaire };
+
 // The board surface as screen readers see it: a table named "Plateau" of
 // 6 rows by 7 columns (none without a game) whose cells say what they hold,
 // described by whose turn it is, the last move and the win.  It reads the
@@ -58,18 +61,23 @@ public:
     QAccessibleInterface* EnTete(int colonne) const;
 
     // Tells screen readers what changed since the last time: the cells that
-    // changed, then the description; then puts the reading cursor on the
-    // last disc and focuses it, which is what a screen reader speaks.
+    // changed and the descriptions, then the news, said once.  Waits while a
+    // menu, box or dialog holds the keyboard, until the board has it again.
     void Signaler();
+    // Gives the cursor's cell and the state again (Tab), or the lack of a game.
+    void AnnoncerPosition();
+    // Says why a key played nothing.
+    void Refuser(TRefus refus, int colonne);
+    // The board has the keyboard again: what waited is told.
+    void Reprendre();
 
     // The reading cursor: the cell a screen reader is on (table index), -1
     // without a game.  Its cell alone is focused while the board is.
     int Curseur() const;
     // Moves it by an arrow, Home or End key; false for any other key.
     bool DeplacerCurseur(int touche);
-    // What the cursor's cell says beyond its name: whose turn it is or the
-    // win, after a move, undo, redo, open or new game; nothing once moved.
-    QString SuiteCellule(int ligne, int colonne) const;
+    // What every cell says beyond its name: the state of the game.
+    QString SuiteCellule() const;
 
 private:
     TFormMain* Fenetre() const;
@@ -79,10 +87,12 @@ private:
     mutable std::array<QAccessible::Id, NbColonnes * NbLignes + NbColonnes> Ids{};
     TPlateauLu Signale;
     int IndexCurseur = -1;
-    QString Suite;
-    // The cell last given the focus.
-    int IndexFocalise = -1;
+    QAccessible::Id IdAnnonce = 0;
+    bool EnAttente = false;
 
+    // No menu, box or dialog holds the keyboard: news of the board may go out.
+    bool Libre() const;
+    void Annoncer(const QString& texte);
     void Focaliser();
 };
 
@@ -96,3 +106,13 @@ void SignalerPlateau(QWidget* surface);
 // The reading cursor moved by a key pressed on the board; false when the key
 // is no cursor key or no screen reader listens.
 bool DeplacerCurseurPlateau(QWidget* surface, int touche);
+
+// A digit (of column colonne), Undo or Redo pressed that did nothing: told to
+// screen readers only.
+void SignalerRefus(QWidget* surface, TRefus refus, int colonne = 0);
+
+// Tab on the board: its state said again.
+void AnnoncerPositionPlateau(QWidget* surface);
+
+// The board has the keyboard back from a menu, box or dialog.
+void ReprendrePlateau(QWidget* surface);

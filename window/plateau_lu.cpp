@@ -7,6 +7,7 @@ TPlateauLu::TPlateauLu(const std::optional<TTetralune>& position, const QString&
     const TTetralune& p = *position;
     EnJeu = true;
     Coup = p.NumCoup;
+    CoupMax = p.NumCoupMax;
     Gagnant = p.Gagnant;
     Direction = p.Direction;
     int nouveaux = 0;
@@ -64,4 +65,31 @@ QString TPlateauLu::Etat() const
                       : QStringLiteral("Au tour du joueur %1.").arg(Coup % 2 + 1);
     }
     return texte;
+}
+
+QString TPlateauLu::Nouvelles(const TPlateauLu& avant) const
+{
+    if (!EnJeu)
+        return Etat();
+    int poses = 0, retires = 0, autres = 0, colonne = 0, ligne = 0;
+    for (int c = 1; c <= NbColonnes && avant.EnJeu; ++c)
+        for (int r = 1; r <= NbLignes; ++r) {
+            const int a = avant.Case(c, r), b = Case(c, r);
+            if (a == b)
+                continue;
+            (a == 0 ? poses : b == 0 ? retires : autres) += 1;
+            colonne = c;
+            ligne = r;
+        }
+    if (poses == 1 && retires + autres == 0)
+        return QStringLiteral("Colonne %1, rangée %2. ").arg(colonne).arg(ligne) + Etat();
+    // An undone move stays to be redone; a new game after one move keeps none.
+    if (retires == 1 && poses + autres == 0 && CoupMax > Coup)
+        return QStringLiteral("Retiré : colonne %1, rangée %2. ").arg(colonne).arg(ligne) + Etat();
+    if (Coup == 0)
+        return QStringLiteral("Nouvelle partie. ") + Etat();
+    if (ColonneDuDernier != 0)
+        return QStringLiteral("Dernier pion : colonne %1, rangée %2. ").arg(ColonneDuDernier).arg(LigneDuDernier)
+               + Etat();
+    return Etat();
 }

@@ -23,6 +23,9 @@ public:
     QString Description() const;
     // Whose turn it is, who won or that the board is full.
     QString Etat() const;
+    // What changed from avant to this position, shortest first: the disc
+    // that landed, came back or was taken back, then the state.
+    QString Nouvelles(const TPlateauLu& avant) const;
     // The last disc's cell; column 0 when there is none.
     int ColonneDernier() const { return ColonneDuDernier; }
     int LigneDernier() const { return LigneDuDernier; }
@@ -31,6 +34,7 @@ private:
     bool EnJeu = false;
     quint8 Cases[NbColonnes][NbLignes] = {};
     int Coup = 0;
+    int CoupMax = 0;
     int Gagnant = 0;
     int Direction = 0;
     // The disc of the last move; 0 when there is none (move 0, or a loaded

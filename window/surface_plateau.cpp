@@ -45,6 +45,26 @@ void TSurfacePlateau::keyPressEvent(QKeyEvent* e)
     QWidget::keyPressEvent(e);
 }
 
+// Back from a menu, box or dialog: screen readers hear what the board kept.
+void TSurfacePlateau::focusInEvent(QFocusEvent* e)
+{
+    QWidget::focusInEvent(e);
+    ReprendrePlateau(this);
+}
+
+// Tab moves the focus nowhere (the board is all there is to focus): it gives
+// screen readers the board's state again.
+bool TSurfacePlateau::event(QEvent* e)
+{
+    if (e->type() == QEvent::KeyPress) {
+        const auto* touche = static_cast<QKeyEvent*>(e);
+        if ((touche->key() == Qt::Key_Tab || touche->key() == Qt::Key_Backtab)
+            && !(touche->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
+            AnnoncerPositionPlateau(this);
+    }
+    return QWidget::event(e);
+}
+
 // The logical pixel under the pointer: the one whose painting covers the
 // device pixel that the window system reports.  Qt fills logical pixel L
 // over the device pixels qRound(L * ratio) to qRound((L + 1) * ratio) - 1.

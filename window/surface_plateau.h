@@ -22,6 +22,8 @@ protected:
     void mouseReleaseEvent(QMouseEvent* e) override;
     void mouseDoubleClickEvent(QMouseEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
+    void focusInEvent(QFocusEvent* e) override;
+    bool event(QEvent* e) override;
 
 private:
     QPoint PixelSousPointeur(const QMouseEvent& e) const;

@@ -24,3 +24,14 @@ survivants() {
         fi
     done
 }
+
+# attendre SECONDS COMMAND...: until the command succeeds; 1 when it has
+# not within that time.
+attendre() {
+    _fin=$(($(date +%s) + $1))
+    shift
+    until "$@"; do
+        [ "$(date +%s)" -lt $_fin ] || return 1
+        sleep 0.2
+    done
+}

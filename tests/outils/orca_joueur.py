@@ -5,8 +5,9 @@ Run on an X display of its own inside a D-Bus session of its own (see
 tests/orca.test.sh): starts Orca with a speech server that cannot be
 reached, so that what it would say is only written to its debug log, then
 the game; plays by key and reads, after each key, the "SPEECH OUTPUT:" lines
-that Orca wrote.  Exits 0 when every disc, the undo, the arrows' cells and
-the win were spoken, each once.
+that Orca wrote.  Exits 0 when every disc, the undo and redo, the refusals
+and the win were spoken first, each once and short, and the arrows' cells,
+Where am I and Tab gave the cell and the turn.
 
     orca_joueur.py VTL_EXE WORK_DIR
 """
@@ -123,44 +124,78 @@ class Joueur(Seance):
                 if essai == 3:
                     raise
 
-    def jouer(self, colonne, rangee, joueur, suite):
-        self.touche(str(colonne))
-        cellule = "Colonne %d, rangée %d : pion du joueur %d" % (colonne, rangee, joueur)
-        dites = self.entendre(cellule, suite)
-        self.une_fois(dites, cellule)
-        self.une_fois(dites, suite)
-        print("disc %d: %r" % (colonne, dites))
+    def nouvelles(self, touche, texte):
+        """The key, then Orca's first words after its echo must be texte, said
+        once, short: MOTS_AU_PLUS words is about 3 s at Orca's default rate."""
+        self.touche(touche)
+        dites = self.entendre(texte)
+        # A key's echo is its name and a space; everything else is the game's.
+        paroles = [d for d in dites if not d.endswith(" ")]
+        if paroles[0] != texte:
+            raise Echec("after %s, Orca first said %r, not %r: %r" % (touche, paroles[0], texte, dites))
+        self.une_fois(dites, texte)
+        mots = len(re.findall(r"\w+", texte))
+        if mots > MOTS_AU_PLUS:
+            raise Echec("%r is %d words, over %d" % (texte, mots, MOTS_AU_PLUS))
+        print("%s: %r" % (touche, dites))
+        return dites
+
+    def jouer(self, colonne, rangee, suite):
+        return self.nouvelles(str(colonne), "Colonne %d, rangée %d. %s" % (colonne, rangee, suite))
+
+
+# Orca's default rate (50) is speech-dispatcher's rate 0, which speaks about
+# 175 words a minute (2.9 a second): 10 words take about 3.4 s.
+MOTS_AU_PLUS = 10
+
+# The game goes on; the texts of the win and the refusals.
+GAGNE = "C'est gagné ! Le joueur 1 a aligné ses pions à l'horizontale."
 
 
 def scenario(j):
     j.demarrer()
+    j.nouvelles("4", "Aucune partie.")
     j.touche("ctrl+n")
     j.entendre("Colonne 4, rangée 1 : vide", "Au tour du joueur 1.")
 
-    # The first disc lands on the cell the cursor is already on.
-    j.jouer(4, 1, 1, "Au tour du joueur 2.")
-    j.jouer(4, 2, 2, "Au tour du joueur 1.")
-    j.touche("ctrl+z")
-    dites = j.entendre("Colonne 4, rangée 1 : pion du joueur 1", "Au tour du joueur 2.")
-    j.une_fois(dites, "Au tour du joueur 2.")
-    print("undo: %r" % dites)
+    # Each disc is heard first and alone, in its row or another one.
+    j.jouer(4, 1, "Au tour du joueur 2.")
+    j.jouer(4, 2, "Au tour du joueur 1.")
+    j.nouvelles("ctrl+z", "Retiré : colonne 4, rangée 2. Au tour du joueur 2.")
+    j.nouvelles("ctrl+y", "Colonne 4, rangée 2. Au tour du joueur 1.")
+    j.nouvelles("ctrl+y", "Rien à refaire.")
 
-    for touche, cellule in (("Up", "Colonne 4, rangée 2 : vide"), ("Left", "Colonne 3, rangée 2 : vide"),
+    # The reading cursor stayed where the game put it, on column 4, row 1.
+    for touche, cellule in (("Up", "Colonne 4, rangée 2 : pion du joueur 2"), ("Left", "Colonne 3, rangée 2 : vide"),
                             ("Home", "Colonne 1, rangée 2 : vide"), ("Down", "Colonne 1, rangée 1 : vide")):
         j.touche(touche)
         dites = j.entendre(cellule)
         j.une_fois(dites, cellule)
         print("%s: %r" % (touche, dites))
+    # Where am I, and Tab, give the cell and the turn again.
+    j.touche("KP_Enter")
+    dites = j.entendre("Colonne 1, rangée 1 : vide", "Au tour du joueur 1.")
+    print("where am I: %r" % dites)
+    j.nouvelles("Tab", "Colonne 1, rangée 1 : vide. Au tour du joueur 1.")
 
-    # The cursor read the cells only: the digits still play their own column.
-    j.jouer(4, 2, 2, "Au tour du joueur 1.")
-    j.jouer(3, 1, 1, "Au tour du joueur 2.")
-    j.jouer(3, 2, 2, "Au tour du joueur 1.")
-    j.jouer(5, 1, 1, "Au tour du joueur 2.")
-    j.jouer(5, 2, 2, "Au tour du joueur 1.")
-    j.jouer(6, 1, 1, "C'est gagné ! Le joueur 1 a aligné ses pions à l'horizontale.")
+    # Column 1 filled, without a line; then refused.
+    for rangee, joueur in ((1, 2), (2, 1), (3, 2), (4, 1), (5, 2), (6, 1)):
+        j.jouer(1, rangee, "Au tour du joueur %d." % joueur)
+    j.nouvelles("1", "Colonne 1 pleine.")
+
+    j.jouer(3, 1, "Au tour du joueur 2.")
+    j.jouer(3, 2, "Au tour du joueur 1.")
+    j.jouer(5, 1, "Au tour du joueur 2.")
+    j.jouer(5, 2, "Au tour du joueur 1.")
+    # The win is longer than the news of a move.
+    j.touche("6")
+    dites = j.entendre("Colonne 6, rangée 1. " + GAGNE)
+    j.une_fois(dites, GAGNE)
+    print("win: %r" % dites)
+    j.nouvelles("2", "Partie gagnée.")
+    j.nouvelles("ctrl+z", "Partie gagnée.")
 
 
 if __name__ == "__main__":
-    sys.exit(executer(Joueur, scenario, "every disc, the undo, the cursor's cells and the win were spoken by Orca",
+    sys.exit(executer(Joueur, scenario, "every disc, the undo, the refusals, the cursor's cells and the win were spoken by Orca",
                       __doc__))

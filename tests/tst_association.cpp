@@ -1069,6 +1069,7 @@ private slots:
     // the game.
     void maisonPasUtf8Rafraichie()
     {
+#ifndef Q_OS_WIN // names are bytes
         const QStringList cheminOrigine = QString::fromLocal8Bit(PathOrigine).split(u':');
         if (QStandardPaths::findExecutable(QStringLiteral("update-mime-database"), cheminOrigine).isEmpty()
             || QStandardPaths::findExecutable(QStringLiteral("update-desktop-database"), cheminOrigine).isEmpty())
@@ -1095,6 +1096,7 @@ private slots:
         QVERIFY(ok);
         QVERIFY(fait);
         QCOMPARE(::system(("rm -rf '" + maison + "'").constData()), 0); // Qt could not remove it
+#endif
     }
 
     // The program itself run from a folder whose name is not UTF-8: no box,

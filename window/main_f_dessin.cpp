@@ -386,10 +386,12 @@ void TFormMain::DessinerNumeros()
         toile->setFont(font());
         toile->setPen(texte);
         for (int n = 1; n <= NbColonnes; ++n) {
-            const QRect boite = BoiteNumero(n, mesure);
-            toile->fillRect(boite, fond);
+            QRect encre;
+            const QRect boite = BoiteNumero(n, mesure, &encre);
+            // The ink may reach past the advance (so Windows draws Tahoma): cleared too.
+            toile->fillRect(boite | encre, fond);
             toile->drawText(boite.x(), boite.y() + mesure.ascent(), QString::number(n));
-            zone |= boite;
+            zone |= boite | encre;
         }
     }
     if (!ToileCourante)

@@ -1,12 +1,12 @@
 // Start-up of Valdrec's Tetralune.
 #include "desktop/application_vtl.h"
+#include "desktop/arguments.h"
 #include "desktop/association.h"
 #include "desktop/configuration_polices.h"
 #include "desktop/ecran_absent.h"
 #include "desktop/francais.h"
 #include "desktop/police.h"
 #include "desktop/titre.h"
-#include "files/chemin_brut.h"
 #include "window/main_f.h"
 
 #include <QGuiApplication>
@@ -38,12 +38,7 @@ int main(int argc, char* argv[])
     polices.Attendre();
     AppliquerPoliceProgramme();
 
-    // The first argument after Qt's own options names a saved game, taken
-    // from its bytes: Qt's own list loses those that are not UTF-8.
-    QStringList arguments = application.arguments().mid(1);
-    if (argc > 1 && !arguments.isEmpty())
-        arguments[0] = CheminDepuisOctets(QByteArray(argv[1]));
-    TFormMain FormMain(arguments);
+    TFormMain FormMain(ArgumentsDeLancement(application, argc, argv));
     // Created before the first showing, so the board is painted in the stored colours.
     FormMain.CreerFormCouleurs();
     FormMain.show();

@@ -29,13 +29,15 @@ TApplicationVTL::TApplicationVTL(int& argc, char** argv) : QApplication(argc, ar
     NeRienGarderPourQt();
 }
 
+// The program's own errors are UTF-8, like its sources, whatever the
+// system's code page.
 bool TApplicationVTL::notify(QObject* destinataire, QEvent* evenement)
 {
     try {
         return QApplication::notify(destinataire, evenement);
     } catch (const std::exception& e) {
         Interactions().Message(activeWindow(), TInteractions::Icone::Erreur, QString::fromUtf8(TitreProduit),
-                               QString::fromLocal8Bit(e.what()) + QLatin1Char('.'));
+                               QString::fromUtf8(e.what()) + QLatin1Char('.'));
     } catch (...) {
         Interactions().Message(activeWindow(), TInteractions::Icone::Erreur, QString::fromUtf8(TitreProduit),
                                QStringLiteral("Erreur inattendue."));

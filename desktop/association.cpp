@@ -1,9 +1,5 @@
 #include "desktop/association.h"
 
-#include "desktop/association_bureau.h"
-#include "desktop/association_registre.h"
-
-#include <QDir>
 #include <QFile>
 #include <QIcon>
 #include <QImage>
@@ -13,16 +9,6 @@
 static void ChargerIcones()
 {
     Q_INIT_RESOURCE(icone);
-}
-
-bool AssocierTypeFichier(const QString& cheminProgramme)
-{
-#ifdef Q_OS_WIN
-    TMagasinClesQSettings magasin;
-    return EcrireEntreesRegistre(magasin, QDir::toNativeSeparators(cheminProgramme));
-#else
-    return AssocierTypeFichierBureau(cheminProgramme);
-#endif
 }
 
 QIcon IconeProgramme()

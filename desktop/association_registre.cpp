@@ -1,5 +1,7 @@
 #include "desktop/association_registre.h"
 
+#include <QMutex>
+
 namespace {
 
 QString VersQSettings(const QString& cle)
@@ -9,7 +11,33 @@ QString VersQSettings(const QString& cle)
     return r;
 }
 
+struct TRemplacant
+{
+    QMutex Verrou;
+    TFabriqueMagasin Fabrique;
+};
+
+TRemplacant& Remplacant()
+{
+    static TRemplacant r;
+    return r;
+}
+
 } // namespace
+
+void RemplacerMagasinCles(TFabriqueMagasin fabrique)
+{
+    TRemplacant& r = Remplacant();
+    QMutexLocker verrou(&r.Verrou);
+    r.Fabrique = std::move(fabrique);
+}
+
+std::unique_ptr<TMagasinCles> OuvrirMagasinCles()
+{
+    TRemplacant& r = Remplacant();
+    QMutexLocker verrou(&r.Verrou);
+    return r.Fabrique ? r.Fabrique() : MagasinClesSysteme();
+}
 
 TMagasinClesQSettings::TMagasinClesQSettings(const QString& racine, QSettings::Format format)
     : Reglages(racine, format)

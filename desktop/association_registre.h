@@ -3,6 +3,9 @@
 #include <QSettings>
 #include <QString>
 
+#include <functional>
+#include <memory>
+
 // The few registry operations the registration needs, each reporting
 // success, so that its steps can run on a stand-in store.  Key paths are
 // relative to the store's root, subkeys separated by a backslash.
@@ -41,3 +44,12 @@ private:
 // Stops at the first step that fails and returns false; what was written
 // before stays.
 bool EcrireEntreesRegistre(TMagasinCles& magasin, const QString& cheminNatif);
+
+// The store the registration writes to: the system's (the registry on
+// Windows), unless a test has put a stand-in in its place.  An empty
+// fabrique gives the system's back; null where the system has no registry.
+using TFabriqueMagasin = std::function<std::unique_ptr<TMagasinCles>()>;
+void RemplacerMagasinCles(TFabriqueMagasin fabrique);
+std::unique_ptr<TMagasinCles> OuvrirMagasinCles();
+// Defined by the platform's side of the registration.
+std::unique_ptr<TMagasinCles> MagasinClesSysteme();

@@ -1,7 +1,8 @@
 #include "desktop/francais.h"
 
+#include "desktop/traductions_qt.h"
+
 #include <QCoreApplication>
-#include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
 
@@ -47,8 +48,7 @@ void InstallerFrancais(QCoreApplication& application)
     const QLocale france(QLocale::French, QLocale::France);
     QLocale::setDefault(france);
     auto* qt = new QTranslator(&application);
-    if (qt->load(france, QStringLiteral("qtbase"), QStringLiteral("_"),
-                 QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    if (qt->load(france, QStringLiteral("qtbase"), QStringLiteral("_"), DossierTraductionsQt()))
         QCoreApplication::installTranslator(qt);
     // Installed last, so it is asked first.
     QCoreApplication::installTranslator(new TComplementFrancais(&application));

@@ -5,6 +5,7 @@
 #include "support/faux_interactions.h"
 
 #include "desktop/application_vtl.h"
+#include "desktop/arguments.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -13,6 +14,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <cstdio>
 #include <stdexcept>
 
 namespace {
@@ -70,6 +72,29 @@ private slots:
         QCOMPARE(faux.messages[0].texte, QStringLiteral("panne."));
     }
 
+    // The saved game's name as the program gets it, from a child started
+    // with it: the name must come through whole, in any script.
+    void argumentsDeLancement_data()
+    {
+        QTest::addColumn<QString>("nom");
+        QTest::newRow("ASCII") << QStringLiteral("partie.vtl");
+        QTest::newRow("accents et blancs") << QStringLiteral("ma partie sauvée.vtl");
+        QTest::newRow("hors de la page de code") << QStringLiteral("日本.vtl");
+    }
+    void argumentsDeLancement()
+    {
+        QFETCH(QString, nom);
+        QProcess enfant;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("VTL_ESSAI_ARGUMENTS"), QStringLiteral("1"));
+        enfant.setProcessEnvironment(env);
+        enfant.start(QCoreApplication::applicationFilePath(), {nom, QStringLiteral("suite")});
+        QVERIFY(enfant.waitForFinished(60000));
+        QCOMPARE(enfant.exitCode(), 0);
+        // Windows' text mode ends lines with \r\n.
+        QCOMPARE(QString::fromUtf8(enfant.readAllStandardOutput()).remove(u'\r'), nom + QStringLiteral("\nsuite\n"));
+    }
+
     void sansEcran_data()
     {
         // A display number nobody serves here.
@@ -91,6 +116,9 @@ private slots:
     }
     void sansEcran()
     {
+#ifdef Q_OS_WIN
+        QSKIP("a Windows session always has its display");
+#endif
         QFETCH(QStringList, variables);
         const QString exe = qEnvironmentVariable("VTL_EXE");
         if (exe.isEmpty())
@@ -127,6 +155,12 @@ private slots:
 
 int main(int argc, char* argv[])
 {
+    if (qEnvironmentVariableIsSet("VTL_ESSAI_ARGUMENTS")) {
+        const QCoreApplication enfant(argc, argv);
+        for (const QString& argument : ArgumentsDeLancement(enfant, argc, argv))
+            std::fputs((argument + QLatin1Char('\n')).toUtf8().constData(), stdout);
+        return 0;
+    }
     TApplicationVTL application(argc, argv);
     TestApplication test;
     return QTest::qExec(&test, argc, argv);

@@ -1,6 +1,9 @@
 #include "desktop/association.h"
 #include "desktop/association_bureau.h"
 #include "desktop/association_registre.h"
+#ifdef Q_OS_WIN
+#include "desktop/magasin_registre.h"
+#endif
 #include "files/chemin_brut.h"
 #include "files/dossiers_utilisateur.h"
 #include "support/fichiers.h"
@@ -1039,6 +1042,7 @@ private slots:
     // registration goes there, or fails without writing anywhere else.
     void dossiersPasUtf8()
     {
+#ifndef Q_OS_WIN // names are bytes, and programs are found through /proc
         const QByteArray donnees = QFile::encodeName(Chemin(QString())) + "/donn\xe9" "es";
         QCOMPARE(::mkdir(donnees.constData(), 0700), 0);
         qputenv("XDG_DATA_HOME", donnees);
@@ -1057,6 +1061,7 @@ private slots:
         QVERIFY(!ok);
         QCOMPARE(QDir(Dossier->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), avant);
         QCOMPARE(::system(("rm -rf '" + donnees + "'").constData()), 0); // Qt could not remove it
+#endif
     }
 
     // A home whose name is not UTF-8, as the player's account gives it: the
@@ -1064,6 +1069,7 @@ private slots:
     // the game.
     void maisonPasUtf8Rafraichie()
     {
+#ifndef Q_OS_WIN // names are bytes
         const QStringList cheminOrigine = QString::fromLocal8Bit(PathOrigine).split(u':');
         if (QStandardPaths::findExecutable(QStringLiteral("update-mime-database"), cheminOrigine).isEmpty()
             || QStandardPaths::findExecutable(QStringLiteral("update-desktop-database"), cheminOrigine).isEmpty())
@@ -1090,6 +1096,7 @@ private slots:
         QVERIFY(ok);
         QVERIFY(fait);
         QCOMPARE(::system(("rm -rf '" + maison + "'").constData()), 0); // Qt could not remove it
+#endif
     }
 
     // The program itself run from a folder whose name is not UTF-8: no box,
@@ -1097,6 +1104,7 @@ private slots:
     // command starts that very program.
     void programmeDansUnDossierPasUtf8()
     {
+#ifndef Q_OS_WIN // names are bytes, and programs are found through /proc
         const QString exe = qEnvironmentVariable("VTL_EXE");
         if (exe.isEmpty())
             QSKIP("VTL_EXE names the built program (set by ctest)");
@@ -1166,6 +1174,7 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(programmeLance(), jeu + "/VTL", 10000);
         arreter(lance);
         QCOMPARE(::system(("rm -rf '" + jeu + "'").constData()), 0); // Qt could not remove it
+#endif
     }
 
     // Where the link cannot be read, or no longer leads to the program's
@@ -1188,6 +1197,7 @@ private slots:
     }
     void cheminProgrammeDepuis()
     {
+#ifndef Q_OS_WIN // names are bytes, and programs are found through /proc
         QFETCH(QString, lien);
         QFETCH(QByteArray, lance);
         QFETCH(QString, attendu);
@@ -1216,6 +1226,7 @@ private slots:
         if (ouvert >= 0)
             ::close(ouvert);
         QCOMPARE(chemin, attendu.isEmpty() ? QByteArray() : QFile::encodeName(Chemin(attendu)));
+#endif
     }
 
     // The program replaced by a new version while it starts: the entry
@@ -1261,6 +1272,7 @@ private slots:
     // VTL.ini beside it, and the entry's command starts that very program.
     void programmeAuCheminLong()
     {
+#ifndef Q_OS_WIN // names are bytes, and programs are found through /proc
         const QString exe = qEnvironmentVariable("VTL_EXE");
         if (exe.isEmpty())
             QSKIP("VTL_EXE names the built program (set by ctest)");
@@ -1336,6 +1348,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(memeFichier(), 10000);
         lance.kill();
         lance.waitForFinished();
+#endif
     }
 
     void registrePremierDemarrage()
@@ -1429,6 +1442,52 @@ private slots:
         QVERIFY(Ecrire(Chemin(QStringLiteral("ordinaire")), "x"));
         TMagasinClesQSettings impossible(Chemin(QStringLiteral("ordinaire/hkcr.ini")), QSettings::IniFormat);
         QVERIFY(!EcrireEntreesRegistre(impossible, CheminWindows));
+    }
+
+    // The registry store over a scratch pair of keys in the user's hive:
+    // looked up in one (HKEY_CLASSES_ROOT's view), written in the other.
+    void magasinRegistre()
+    {
+#ifndef Q_OS_WIN
+        QSKIP("the registry is Windows's");
+#else
+        const QString essai = QStringLiteral("Software\\VTL-essai-%1").arg(QCoreApplication::applicationPid());
+        const QString vue = QStringLiteral("HKEY_CURRENT_USER\\") + essai + QStringLiteral("\\vue");
+        const QString ecriture = QStringLiteral("HKEY_CURRENT_USER\\") + essai + QStringLiteral("\\classes");
+        const auto nettoyer = qScopeGuard([&] {
+            QSettings(QStringLiteral("HKEY_CURRENT_USER\\Software"), QSettings::NativeFormat)
+                .remove(essai.mid(9));
+        });
+        {
+            TMagasinClesRegistre magasin(vue, ecriture);
+            QVERIFY(EcrireEntreesRegistre(magasin, CheminWindows));
+        }
+        QSettings ecrit(ecriture, QSettings::NativeFormat);
+        QCOMPARE(ecrit.value(QStringLiteral(".vtl/Default")).toString(), QStringLiteral("Vtl"));
+        QCOMPARE(ecrit.value(QStringLiteral("Vtl/Default")).toString(), QStringLiteral("Partie de Tetralune"));
+        QCOMPARE(ecrit.value(QStringLiteral("Vtl/DefaultIcon/Default")).toString(), CheminWindows + QStringLiteral(",0"));
+        QCOMPARE(ecrit.value(QStringLiteral("Vtl/shell/open/command/Default")).toString(),
+                 QLatin1Char('"') + CheminWindows + QStringLiteral("\" \"%1\""));
+        QVERIFY(ecrit.childGroups().contains(QStringLiteral("Vtl")));
+        QCOMPARE(ecrit.allKeys().size(), 4);
+
+        // A .vtl seen in the view, whatever it names, is not written again.
+        QSettings(vue, QSettings::NativeFormat).setValue(QStringLiteral(".VTL/Default"), QStringLiteral("AutreType"));
+        ecrit.remove(QStringLiteral(".vtl"));
+        ecrit.sync();
+        {
+            TMagasinClesRegistre magasin(vue, ecriture);
+            QVERIFY(magasin.CleExiste(QStringLiteral(".vtl")));
+            QVERIFY(!magasin.CleExiste(QStringLiteral("Vtl")));
+            QVERIFY(EcrireEntreesRegistre(magasin, QStringLiteral("D:\\Jeux\\VTL.exe")));
+        }
+        ecrit.sync();
+        QVERIFY(!ecrit.childGroups().contains(QStringLiteral(".vtl"), Qt::CaseInsensitive));
+        QCOMPARE(ecrit.value(QStringLiteral("Vtl/DefaultIcon/Default")).toString(), QStringLiteral("D:\\Jeux\\VTL.exe,0"));
+
+        TMagasinClesRegistre impossible(vue, QStringLiteral("HKEY_NULLE\\Classes"));
+        QVERIFY(!EcrireEntreesRegistre(impossible, CheminWindows));
+#endif
     }
 };
 

@@ -15,7 +15,6 @@
 #include <cstring>
 #include <memory>
 #include <fcntl.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -117,11 +116,13 @@ qint64 OctetsLus()
     return -1;
 }
 
+#ifndef Q_OS_WIN
 mode_t Mode(const QString& chemin)
 {
     struct stat etat;
     return ::stat(QFile::encodeName(chemin).constData(), &etat) == 0 ? etat.st_mode & 07777 : mode_t(-1);
 }
+#endif
 
 } // namespace
 
@@ -439,6 +440,8 @@ private slots:
     }
     void fichierSpecial()
     {
+        EXIGER_NOEUDS();
+#ifndef Q_OS_WIN
         // Neither loaded (whatever it holds) nor replaced, and never waited on.
         QFETCH(TNoeud, noeud);
         QFETCH(bool, avecPartie);
@@ -471,10 +474,14 @@ private slots:
         }
         QCOMPARE(QDir(dossier->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System),
                  QStringList{QStringLiteral("noeud.vtl")});
+#endif
     }
 
     void lienVersUnePartie()
     {
+#ifdef Q_OS_WIN
+        QSKIP("QFile::link makes a shell shortcut on Windows, a file of its own");
+#endif
         // The link stays a link; its target is read, then replaced with its mode kept.
         const TTetralune partie = PartieJouee("4455");
         QVERIFY(QDir(dossier->path()).mkdir(QStringLiteral("parties")));
@@ -497,6 +504,7 @@ private slots:
 
     void lienVersUnNoeud()
     {
+        EXIGER_NOEUDS();
         const QString chemin = Chemin("tube");
         QVERIFY(CreerNoeud(chemin, TNoeud::Fifo));
         QVERIFY(QFile::link(chemin, Chemin("lien.vtl")));
@@ -621,6 +629,9 @@ private slots:
     }
     void modeGarde()
     {
+#ifdef Q_OS_WIN
+        QSKIP("Windows has no POSIX modes");
+#else
         QFETCH(int, mode);
         const QByteArray nom = QFile::encodeName(Chemin("p.vtl"));
         QVERIFY(PartieJouee("4455").Sauvegarder(Chemin("p.vtl")));
@@ -631,6 +642,7 @@ private slots:
         struct stat etat;
         QCOMPARE(::stat(nom.constData(), &etat), 0);
         QCOMPARE(QString::number(etat.st_mode & 07777, 8), QString::number(mode, 8));
+#endif
     }
 
     // A saved game the player made read-only is left as it is, even for root.
@@ -647,6 +659,10 @@ private slots:
     {
         QFETCH(int, mode);
         QFETCH(bool, parUnLien);
+#ifdef Q_OS_WIN
+        if (parUnLien)
+            QSKIP("QFile::link makes a shell shortcut on Windows, a file of its own");
+#endif
         const QString cible = Chemin("p.vtl");
         QVERIFY(PartieJouee("4455").Sauvegarder(cible));
         QCOMPARE(::chmod(QFile::encodeName(cible).constData(), mode_t(mode)), 0);
@@ -656,7 +672,11 @@ private slots:
         const auto avant = Contenu(dossier->path());
         QVERIFY(!PartieJouee("1213141").Sauvegarder(chemin));
         QCOMPARE(Contenu(dossier->path()), avant);
+#ifdef Q_OS_WIN
+        QVERIFY(!QFileInfo(cible).isWritable()); // of a mode, Windows keeps the read-only attribute
+#else
         QCOMPARE(Mode(cible), mode_t(mode));
+#endif
     }
 
     // The longest name a file may have is saved, new or over a game.
@@ -669,7 +689,9 @@ private slots:
     void nomLePlusLong()
     {
         QFETCH(QString, nom);
+#ifndef Q_OS_WIN // names are UTF-16 there, 255 units at most
         QCOMPARE(QFile::encodeName(nom).size(), 255);
+#endif
         const TTetralune premiere = PartieJouee("4455");
         const TTetralune seconde = PartieJouee("1213141");
         QVERIFY(premiere.Sauvegarder(Chemin(nom)));
@@ -703,6 +725,7 @@ private slots:
 
     void echecGardeLAncienFichier()
     {
+        EXIGER_LIMITE_TAILLE();
         const QByteArray ancien = PartieJouee("4455").VersOctets() + "et la suite";
         QVERIFY(Ecrire(Chemin("p.vtl"), ancien));
         const auto avant = Contenu(dossier->path());

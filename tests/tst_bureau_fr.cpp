@@ -209,6 +209,9 @@ private slots:
 
     void dialoguesFichier()
     {
+#ifdef Q_OS_WIN
+        QSKIP("Windows takes the documents folder from the shell, not from HOME: no folder of the test's");
+#endif
         QFETCH(bool, enregistrer);
         TFauxInteractions faux;
         TFormMain f;
@@ -289,6 +292,9 @@ private slots:
     // folder, else home; never the working folder.
     void dossierDeDepart()
     {
+#ifdef Q_OS_WIN
+        QSKIP("Windows takes the documents folder from the shell, not from HOME: no folder of the test's");
+#endif
         TFauxInteractions faux;
         TFormMain f;
         QTemporaryDir travail, ailleurs;

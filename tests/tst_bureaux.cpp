@@ -12,7 +12,9 @@
 #include <memory>
 #include <vector>
 
+#ifdef Q_OS_LINUX
 #include <unistd.h>
+#endif
 
 namespace {
 
@@ -33,11 +35,16 @@ QList<int> Nombres(const QString& texte)
 // Processor time of a process so far, in seconds.
 double TempsProcesseur(qint64 pid)
 {
+#ifndef Q_OS_LINUX
+    Q_UNUSED(pid);
+    return -1;
+#else
     const QByteArray stat = Lire(QStringLiteral("/proc/%1/stat").arg(pid));
     const QList<QByteArray> champs = stat.mid(stat.lastIndexOf(')') + 2).split(' ');
     if (champs.size() < 13)
         return -1;
     return double(champs[11].toLongLong() + champs[12].toLongLong()) / double(::sysconf(_SC_CLK_TCK));
+#endif
 }
 
 QPoint Centre(const QRect& r)

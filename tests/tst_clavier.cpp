@@ -43,9 +43,18 @@ class TestClavier : public QObject
     static void Appuyer(QWidget* cible, int touche, Qt::KeyboardModifiers modificateurs, quint32 code,
                         const QString& texte)
     {
-        QKeyEvent appui(QEvent::KeyPress, touche, modificateurs, code, 0, 0, texte);
+#ifdef Q_OS_WIN
+        // Windows names the key by its virtual key: VK_1..VK_9 and VK_0 on
+        // the top row (X11's 10..19) whatever the layout, another elsewhere.
+        const quint32 virtuelle = code == 0 ? 0 : code >= 10 && code <= 19 ? 0x30 + (code - 9) % 10 : 0xBD;
+        const quint32 scan = code >= 8 ? code - 8 : 0;
+#else
+        const quint32 virtuelle = 0;
+        const quint32 scan = code;
+#endif
+        QKeyEvent appui(QEvent::KeyPress, touche, modificateurs, scan, virtuelle, 0, texte);
         QCoreApplication::sendEvent(cible, &appui);
-        QKeyEvent relache(QEvent::KeyRelease, touche, modificateurs, code, 0, 0, texte);
+        QKeyEvent relache(QEvent::KeyRelease, touche, modificateurs, scan, virtuelle, 0, texte);
         QCoreApplication::sendEvent(cible, &relache);
     }
 

@@ -18,10 +18,13 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QMenuBar>
 #include <QProcess>
 #include <QPushButton>
 #include <QStandardPaths>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -608,6 +611,34 @@ private slots:
         QTest::keyClick(&d, Qt::Key_Escape);
         QCOMPARE(d.result(), int(QDialog::Rejected));
         QVERIFY(!d.isVisible());
+    }
+
+    // Every text shows whole in its control, ink included (a descender
+    // too), in the window's font and the platform's style.
+    void textesEntiers()
+    {
+        TFormCouleurs& d = Demarrer(CheminIni());
+        QStringList rognes;
+        // The text as drawn: centred up and down in the zone, from its left.
+        auto verifier = [&rognes](const QWidget* w, QString texte, const QRect& zone) {
+            texte.remove(u'&');
+            const QFontMetrics fm = w->fontMetrics();
+            const QRect encre = fm.tightBoundingRect(texte);
+            const int ligne = zone.top() + (zone.height() - fm.height()) / 2 + fm.ascent();
+            if (fm.horizontalAdvance(texte) > zone.width() || ligne + encre.top() < zone.top()
+                || ligne + encre.bottom() > zone.bottom())
+                rognes << QStringLiteral("\"%1\" %2x%3 in %4x%5").arg(texte).arg(fm.horizontalAdvance(texte))
+                              .arg(encre.height()).arg(zone.width()).arg(zone.height());
+        };
+        for (const QLabel* l : d.findChildren<QLabel*>())
+            verifier(l, l->text(), l->contentsRect());
+        for (const QPushButton* b : d.findChildren<QPushButton*>()) {
+            QStyleOptionButton option;
+            option.initFrom(b);
+            option.text = b->text();
+            verifier(b, b->text(), b->style()->subElementRect(QStyle::SE_PushButtonContents, &option, b));
+        }
+        QVERIFY2(rognes.isEmpty(), qPrintable(rognes.join(QLatin1String(", "))));
     }
 
     // Each showing starts on the first control of the tab order, and Enter

@@ -339,6 +339,9 @@ class TestEndurance : public QObject
                   << Chemin(QStringLiteral("a.vtl")) << Chemin(QStringLiteral("b.vtl"));
         // Nodes that are no saved game: opening them fails, saving over them
         // (directly or through a link) fails, and they stay as they are.
+        // Windows has none.
+        if (!NoeudsPossibles)
+            return;
         QVERIFY(CreerNoeud(Chemin(QStringLiteral("tube.vtl")), TNoeud::Fifo));
         QVERIFY(CreerNoeud(Chemin(QStringLiteral("prise.vtl")), TNoeud::Socket));
         QVERIFY(QFile::link(Chemin(QStringLiteral("tube.vtl")), Chemin(QStringLiteral("lien_tube.vtl"))));

@@ -26,7 +26,9 @@
 #include <QTimer>
 
 #include <cstring>
+#ifndef Q_OS_WIN
 #include <dirent.h>
+#endif
 #include <sys/stat.h>
 
 namespace {
@@ -63,6 +65,7 @@ QColor Pixel(const TFormMain& w, int colonne, int ligne)
                                 Essai(w).HautPlateau() + (6 - ligne) * Essai(w).TailleCase() + Essai(w).TailleCase() / 2);
 }
 
+#ifndef Q_OS_WIN
 // Files named by their bytes, past Qt's UTF-8.
 void EcrireOctets(const QByteArray& nom, const QByteArray& octets)
 {
@@ -82,7 +85,18 @@ QByteArray LireOctets(const QByteArray& nom)
     octets.truncate(n < 0 ? 0 : qsizetype(n));
     return octets;
 }
+#endif
 
+// The folder's entries, as names.
+#ifdef Q_OS_WIN
+QByteArrayList EntreesOctets(const QByteArray& dossier)
+{
+    QByteArrayList noms;
+    for (const QString& nom : QDir(QFile::decodeName(dossier)).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System))
+        noms << QFile::encodeName(nom);
+    return noms;
+}
+#else
 QByteArrayList EntreesOctets(const QByteArray& dossier)
 {
     QByteArrayList noms;
@@ -94,6 +108,7 @@ QByteArrayList EntreesOctets(const QByteArray& dossier)
     }
     return noms;
 }
+#endif
 
 QString Legende(const QString& nom)
 {
@@ -426,6 +441,8 @@ private slots:
         QFETCH(int, position);
         QFETCH(int, valeur);
         QFETCH(int, noeud);
+        if (noeud >= 0)
+            EXIGER_NOEUDS();
         const QString chemin = Chemin(QStringLiteral("mauvaise.vtl"));
         if (taille >= 0) {
             QByteArray octets = JoueALaMain({1, 2}).VersOctets();
@@ -600,6 +617,7 @@ private slots:
     }
     void enregistrerSurUnNoeud()
     {
+        EXIGER_NOEUDS();
         QFETCH(TNoeud, noeud);
         QFETCH(bool, parUnLien);
         const QString noeudChemin = Chemin(QStringLiteral("noeud.vtl"));
@@ -853,14 +871,18 @@ private slots:
         QFETCH(bool, absolu);
         QFETCH(QString, boite);
         QFETCH(bool, ouverte);
+        if (QStringList{"tube.vtl", "zero.vtl", "prise.vtl"}.contains(arguments[0]))
+            EXIGER_NOEUDS();
         const TTetralune sauvee = JoueALaMain({1, 2, 3, 0});
         QVERIFY(sauvee.Sauvegarder(Chemin(QStringLiteral("partie.vtl"))));
         QVERIFY(sauvee.Sauvegarder(Chemin(QStringLiteral("ma partie sauvée.vtl"))));
         QVERIFY(Ecrire(Chemin(QStringLiteral("courte.vtl")), sauvee.VersOctets().left(100)));
         QVERIFY(QDir(dossier->path()).mkdir(QStringLiteral("un dossier")));
-        QVERIFY(CreerNoeud(Chemin(QStringLiteral("tube.vtl")), TNoeud::Fifo));
-        CreerNoeud(Chemin(QStringLiteral("zero.vtl")), TNoeud::Peripherique); // root only: else missing, same box
-        QVERIFY(CreerNoeud(Chemin(QStringLiteral("prise.vtl")), TNoeud::Socket));
+        if (NoeudsPossibles) {
+            QVERIFY(CreerNoeud(Chemin(QStringLiteral("tube.vtl")), TNoeud::Fifo));
+            CreerNoeud(Chemin(QStringLiteral("zero.vtl")), TNoeud::Peripherique); // root only: else missing, same box
+            QVERIFY(CreerNoeud(Chemin(QStringLiteral("prise.vtl")), TNoeud::Socket));
+        }
         const TGardeFifo garde(Chemin(QStringLiteral("tube.vtl")));
         QVERIFY(QDir::setCurrent(dossier->path()));
         if (absolu)
@@ -902,6 +924,9 @@ private slots:
     // caption shows the name as it reads, and Save writes that very file.
     void ligneDeCommandeNomPasUtf8()
     {
+#ifdef Q_OS_WIN
+        QSKIP("Windows names files in UTF-16: no name is bytes outside UTF-8");
+#else
         const QByteArray dossierOctets = QFile::encodeName(dossier->path()) + "/jeu\xff\xfe";
         const QByteArray octets = dossierOctets + "/partie\xfe.vtl";
         QCOMPARE(::mkdir(dossierOctets.constData(), 0700), 0);
@@ -930,6 +955,7 @@ private slots:
         // Qt could not remove them.
         QCOMPARE(::unlink(octets.constData()), 0);
         QCOMPARE(::rmdir(dossierOctets.constData()), 0);
+#endif
     }
 };
 

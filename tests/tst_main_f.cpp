@@ -13,10 +13,12 @@
 
 #include <QAction>
 #include <QCursor>
+#include <QDir>
 #include <QFile>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QSettings>
 #include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QTemporaryDir>
@@ -818,6 +820,22 @@ private slots:
         QCOMPARE(Essai(f).OpenDialog()->property("Tag").toInt(), 0);
     }
 
+    // The window of a test registers the test program in the stand-in only,
+    // never in the user's own registry.
+    void enregistrementDansLeRemplacant()
+    {
+#ifndef Q_OS_WIN
+        QSKIP("the registry is Windows's");
+#else
+        Ouvrir();
+        const QString programme = QDir::toNativeSeparators(QCoreApplication::applicationFilePath());
+        const QSettings remplacant(donnees.filePath(QStringLiteral("registre.ini")), QSettings::IniFormat);
+        QCOMPARE(remplacant.value(QStringLiteral("Vtl/DefaultIcon/.")).toString(), programme + QStringLiteral(",0"));
+        const QSettings utilisateur(QStringLiteral("HKEY_CURRENT_USER\\Software\\Classes"), QSettings::NativeFormat);
+        QVERIFY(!utilisateur.childGroups().contains(QStringLiteral("Vtl"), Qt::CaseInsensitive));
+#endif
+    }
+
     // A data folder that cannot be written: one box, and the window still opens.
     void enregistrementImpossible()
     {
@@ -828,8 +846,13 @@ private slots:
         f.close();
         const QByteArray avant = qgetenv("XDG_DATA_HOME");
         qputenv("XDG_DATA_HOME", fichier.toUtf8());
+        RemplacerMagasinCles([fichier] {
+            return std::make_unique<TMagasinClesQSettings>(fichier + QStringLiteral("/registre.ini"),
+                                                           QSettings::IniFormat);
+        });
         TFormMain& fenetre = Ouvrir();
         qputenv("XDG_DATA_HOME", avant);
+        IsolerBureau(donnees);
         QCOMPARE(faux->messages.size(), 1);
         QCOMPARE(faux->EcartErreur(0, QStringLiteral("Valdrec's Tetralune"),
                                    QStringLiteral("Impossible d'ouvrir et/ou de mettre à jour la base de registres")),

@@ -30,7 +30,9 @@
 
 #include <csignal>
 #include <cstdio>
+#ifndef Q_OS_WIN
 #include <sys/resource.h>
+#endif
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -44,6 +46,7 @@ const char ArgumentCouleurs[] = "--couleurs-une-fois";
 const TCouleurs CouleursEcrites{0x112233, 0x445566, 0x778899, 0xAABBCC};
 const char ArgumentTenu[] = "--tenu-avant-renommage";
 const char ArgumentTenuAilleurs[] = "--tenu-avant-renommage-ailleurs";
+#ifndef Q_OS_WIN // Windows ends a process one way only, as SIGKILL does
 const int SignauxDeFin[] = {SIGTERM, SIGHUP, SIGINT};
 
 // A helper ends on these as a program started by the desktop would, whatever
@@ -58,6 +61,7 @@ void SignauxParDefaut()
     }
     sigprocmask(SIG_UNBLOCK, &signaux, nullptr);
 }
+#endif
 
 QStringList Entrees(const QString& dossier)
 {
@@ -96,6 +100,7 @@ int SauverEnBoucle(const QString& chemin)
             return 2;
 }
 
+#ifndef Q_OS_WIN
 // The helper process: saves A, then B over it, and stays inside that save,
 // its new file complete and not yet renamed, until a signal ends it.
 // ailleurs: the save runs in a second thread, the first one waiting for it.
@@ -117,6 +122,7 @@ int TenirAvantRenommage(const QString& chemin, bool ailleurs)
         sauver();
     return 2;
 }
+#endif
 
 // The file that a rename line of strace -y moved, in full, and the name it got.
 bool LireRenommage(const QString& ligne, QString& de, QString& vers)
@@ -212,6 +218,7 @@ private slots:
     // The disk fills up after every possible number of bytes of the new file.
     void disquePleinAChaqueOctet()
     {
+        EXIGER_LIMITE_TAILLE();
         const QString chemin = Chemin(NomPartie);
         TFormMain& f = FenetreAvecPartieEnregistree(chemin);
         QVERIFY(faux->messages.isEmpty());
@@ -288,6 +295,7 @@ private slots:
     // The colour settings' writer keeps its old file the same way.
     void couleursDisquePleinAChaqueOctet()
     {
+        EXIGER_LIMITE_TAILLE();
         const QString chemin = Chemin(QStringLiteral("VTL.ini"));
         const QByteArray ancien = "; mes couleurs\n[Couleurs]\nFond=0\nPlateau=255\n\n[Autre]\ncle=valeur\n";
         {
@@ -336,6 +344,9 @@ private slots:
 
     void partieDUnAutre()
     {
+#ifdef Q_OS_WIN
+        QSKIP("Windows has no POSIX owners");
+#else
         QFETCH(int, mode);
         QFETCH(bool, remplacee);
         if (::geteuid() != 0)
@@ -358,6 +369,7 @@ private slots:
         QCOMPARE(aide.exitCode(), remplacee ? 0 : 1);
         QCOMPARE(Lire(chemin), (remplacee ? PartieB() : PartieA()).VersOctets());
         QCOMPARE(Entrees(dossier->path()), QStringList{NomPartie});
+#endif
     }
 
     // A file within the limits loads as read, even when its grids follow no
@@ -485,14 +497,21 @@ private slots:
     {
         QTest::addColumn<int>("signal");
         QTest::addColumn<bool>("ailleurs");
+#ifndef Q_OS_WIN
         for (int s : SignauxDeFin) {
             QTest::addRow("%s, in the saving thread", strsignal(s)) << s << false;
             QTest::addRow("%s, in another thread", strsignal(s)) << s << true;
         }
+#else
+        QTest::newRow("Windows") << 0 << false;
+#endif
     }
 
     void signalPendantLEnregistrement()
     {
+#ifdef Q_OS_WIN
+        QSKIP("Windows has no POSIX signals");
+#else
         QFETCH(int, signal);
         QFETCH(bool, ailleurs);
         const QString chemin = Chemin(NomPartie);
@@ -510,6 +529,7 @@ private slots:
         QCOMPARE(aide.exitStatus(), QProcess::CrashExit);
         QCOMPARE(Lire(chemin), PartieA().VersOctets());
         QCOMPARE(Entrees(dossier->path()), QStringList{NomPartie});
+#endif
     }
 
     // A process that saves two games in turn is killed at random moments:
@@ -537,13 +557,21 @@ private slots:
             QVERIFY2(aide.waitForStarted(10000), qPrintable(aide.errorString()));
             while (!aide.canReadLine() && aide.state() == QProcess::Running)
                 aide.waitForReadyRead(100);
-            QCOMPARE(aide.readLine(), QByteArray("pret\n"));
+            QCOMPARE(aide.readLine().trimmed(), QByteArray("pret")); // \r\n in Windows' text mode
             // Still one game only after a while: this machine saves slower than measured.
             if (i >= 10 && (vusA == 0 || vusB == 0))
                 uneSauvegardeUs += uneSauvegardeUs / 2;
             QThread::usleep(alea.bounded(quint64(6 * uneSauvegardeUs + 1000)));
+#ifdef Q_OS_WIN
+            const bool brutal = true;
+            const QString arret = QStringLiteral("TerminateProcess");
+            aide.kill();
+#else
             const int signal = i % 4 == 0 ? SIGKILL : SignauxDeFin[alea.bounded(int(std::size(SignauxDeFin)))];
+            const bool brutal = signal == SIGKILL;
+            const QString arret = QString::fromLocal8Bit(strsignal(signal));
             QCOMPARE(::kill(pid_t(aide.processId()), signal), 0);
+#endif
             QVERIFY(aide.waitForFinished(10000));
             QCOMPARE(aide.exitStatus(), QProcess::CrashExit);
 
@@ -558,9 +586,7 @@ private slots:
                 if (nom == NomPartie)
                     continue;
                 QVERIFY2(nom.startsWith(NomPartie + QLatin1Char('.')), qPrintable(nom));
-                QVERIFY2(signal == SIGKILL, qPrintable(QStringLiteral("round %1: %2 left by %3")
-                                                           .arg(i)
-                                                           .arg(nom, QString::fromLocal8Bit(strsignal(signal)))));
+                QVERIFY2(brutal, qPrintable(QStringLiteral("round %1: %2 left by %3").arg(i).arg(nom, arret)));
                 QVERIFY(QFile::remove(Chemin(nom)));
                 ++restes;
             }
@@ -574,12 +600,14 @@ private slots:
 
 int main(int argc, char** argv)
 {
+#ifndef Q_OS_WIN
     if (argc == 3 && argv[1][0] == '-')
         SignauxParDefaut();
     if (argc == 3 && qstrcmp(argv[1], ArgumentTenu) == 0)
         return TenirAvantRenommage(QString::fromLocal8Bit(argv[2]), false);
     if (argc == 3 && qstrcmp(argv[1], ArgumentTenuAilleurs) == 0)
         return TenirAvantRenommage(QString::fromLocal8Bit(argv[2]), true);
+#endif
     if (argc == 3 && qstrcmp(argv[1], ArgumentBoucle) == 0)
         return SauverEnBoucle(QString::fromLocal8Bit(argv[2]));
     if (argc == 3 && qstrcmp(argv[1], ArgumentUneFois) == 0)

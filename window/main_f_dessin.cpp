@@ -386,10 +386,12 @@ void TFormMain::DessinerNumeros()
         dessin->setFont(font());
         dessin->setPen(texte);
         for (int n = 1; n <= NbColonnes; ++n) {
-            const QRect boite = BoiteNumero(n, mesure);
-            dessin->fillRect(boite, fond);
+            QRect encre;
+            const QRect boite = BoiteNumero(n, mesure, &encre);
+            // The ink may reach past the advance (so Windows draws Tahoma): cleared too.
+            dessin->fillRect(boite | encre, fond);
             dessin->drawText(boite.x(), boite.y() + mesure.ascent(), QString::number(n));
-            zone |= boite;
+            zone |= boite | encre;
         }
     }
     if (!PeintreCourant)

@@ -1,7 +1,10 @@
 #pragma once
 
 // The main window registers the file type at creation: programs that build
-// one outside the desktop keep that registration in a scratch folder.
+// one outside the desktop keep that registration in a scratch folder: the
+// freedesktop data, and an ini file in place of the registry.
+
+#include "desktop/association_registre.h"
 
 #include <QTemporaryDir>
 
@@ -9,4 +12,7 @@ inline void IsolerBureau(const QTemporaryDir& dossier)
 {
     qputenv("XDG_DATA_HOME", dossier.filePath(QStringLiteral("data")).toUtf8());
     qputenv("XDG_CONFIG_HOME", dossier.filePath(QStringLiteral("config")).toUtf8());
+    RemplacerMagasinCles([registre = dossier.filePath(QStringLiteral("registre.ini"))] {
+        return std::make_unique<TMagasinClesQSettings>(registre, QSettings::IniFormat);
+    });
 }

@@ -4,10 +4,41 @@
 // or replaces a file: a FIFO with no writer, a device node (as root; the
 // same device as /dev/zero), a socket.  Also a guard that frees a reader
 // stuck on a FIFO, so that a fault shows as a failed check, not as a hang.
+// Windows has none of these in its file system: the tests that make them
+// start with EXIGER_NOEUDS().
 
 #include <QByteArray>
 #include <QFile>
 #include <QString>
+
+enum class TNoeud { Fifo, Peripherique, Socket };
+
+#ifdef Q_OS_WIN
+
+#define EXIGER_NOEUDS() QSKIP("Windows has no FIFOs, device nodes or sockets among its files")
+inline constexpr bool NoeudsPossibles = false;
+
+inline bool CreerNoeud(const QString&, TNoeud)
+{
+    return false;
+}
+
+inline QByteArray EmpreinteNoeud(const QString&)
+{
+    return QByteArray();
+}
+
+class TGardeFifo
+{
+public:
+    explicit TGardeFifo(const QString&) {}
+    bool Declenchee() const { return false; }
+};
+
+#else
+
+#define EXIGER_NOEUDS() (void)0
+inline constexpr bool NoeudsPossibles = true;
 
 #include <atomic>
 #include <chrono>
@@ -21,8 +52,6 @@
 #include <sys/un.h>
 #include <thread>
 #include <unistd.h>
-
-enum class TNoeud { Fifo, Peripherique, Socket };
 
 // False when it cannot be made here (a device node needs root).
 inline bool CreerNoeud(const QString& chemin, TNoeud noeud)
@@ -105,3 +134,5 @@ private:
     std::atomic<bool> Declenche{false};
     std::thread Fil;
 };
+
+#endif

@@ -2,10 +2,29 @@
 
 // Caps the size of the files this process writes (writes past it fail as on
 // a full disk, even for root) and ignores the signal that would kill it;
-// both come back when it goes.
+// both come back when it goes.  Windows has no such limit: the tests that
+// need one start with EXIGER_LIMITE_TAILLE().
+
+#include <QtGlobal>
+
+#ifdef Q_OS_WIN
+
+#define EXIGER_LIMITE_TAILLE() QSKIP("Windows has no limit on the size of the files a process writes")
+using rlim_t = quint64;
+
+class LimiteTailleFichier
+{
+public:
+    explicit LimiteTailleFichier(rlim_t) {}
+    bool ok = false;
+};
+
+#else
 
 #include <csignal>
 #include <sys/resource.h>
+
+#define EXIGER_LIMITE_TAILLE() (void)0
 
 class LimiteTailleFichier
 {
@@ -31,3 +50,5 @@ private:
     rlimit ancienne{};
     void (*ancienSignal)(int) = SIG_DFL;
 };
+
+#endif

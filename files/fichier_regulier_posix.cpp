@@ -2,7 +2,6 @@
 
 #include "files/chemin_brut.h"
 
-#ifdef Q_OS_UNIX
 #include <QRandomGenerator>
 
 #include <atomic>
@@ -15,13 +14,6 @@
 #include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#else
-#include <QFile>
-#include <QFileInfo>
-#include <QSaveFile>
-#endif
-
-#ifdef Q_OS_UNIX
 
 namespace {
 
@@ -304,43 +296,3 @@ bool RemplacerFichierRegulier(const QString& chemin, const QByteArray& contenu, 
         ::unlinkat(dossier.Fd, temporaire.constData(), 0);
     return ok;
 }
-
-#else
-
-TContenuLu LireFichierRegulier(const QString& chemin, qint64 maximum)
-{
-    TContenuLu r;
-    const QFileInfo info(chemin);
-    if (!info.exists()) {
-        r.Etat = TLecture::Absent;
-        return r;
-    }
-    QFile f(chemin);
-    if (!info.isFile() || !f.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
-        return r;
-    const qint64 borne = maximum < 0 ? f.size() : maximum;
-    r.Octets = f.read(borne);
-    if (f.error() != QFileDevice::NoError)
-        return TContenuLu();
-    r.Complet = r.Octets.size() < borne || f.atEnd();
-    r.Etat = TLecture::Lu;
-    return r;
-}
-
-bool RemplacerFichierRegulier(const QString& chemin, const QByteArray& contenu, TOptionsEcriture options)
-{
-    const QFileInfo info(chemin);
-    if (chemin.isEmpty() || (info.exists() && (!info.isFile() || !info.isWritable())))
-        return false;
-    QSaveFile f(chemin);
-    if (!f.open(QIODevice::WriteOnly))
-        return false;
-    if (f.write(contenu) != contenu.size() || !f.flush()
-        || (options.AvantRemplacement && !options.AvantRemplacement())) {
-        f.cancelWriting();
-        return false;
-    }
-    return f.commit();
-}
-
-#endif

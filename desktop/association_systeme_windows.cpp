@@ -1,0 +1,17 @@
+#include "desktop/association.h"
+
+#include "desktop/association_registre.h"
+#include "desktop/magasin_registre.h"
+
+#include <QDir>
+
+std::unique_ptr<TMagasinCles> MagasinClesSysteme()
+{
+    return std::make_unique<TMagasinClesRegistre>();
+}
+
+bool AssocierTypeFichier(const QString& cheminProgramme)
+{
+    const std::unique_ptr<TMagasinCles> magasin = OuvrirMagasinCles();
+    return magasin && EcrireEntreesRegistre(*magasin, QDir::toNativeSeparators(cheminProgramme));
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "desktop/association_registre.h"
+
+// Windows only: the registry itself.  Keys are looked up in one view and
+// written in another, by default HKEY_CLASSES_ROOT, which merges the
+// machine's classes with the user's, and the user's own part of it,
+// HKEY_CURRENT_USER\Software\Classes, which needs no administrator rights
+// (a key created through HKEY_CLASSES_ROOT lands in the machine's part).
+// Each root is a hive's full name, optionally followed by a backslash and
+// a subkey.  The shell is told that associations changed when something
+// was written.
+class TMagasinClesRegistre final : public TMagasinCles
+{
+public:
+    explicit TMagasinClesRegistre(const QString& vue = QStringLiteral("HKEY_CLASSES_ROOT"),
+                                  const QString& ecriture = QStringLiteral("HKEY_CURRENT_USER\\Software\\Classes"));
+    ~TMagasinClesRegistre() override;
+    TMagasinClesRegistre(const TMagasinClesRegistre&) = delete;
+    TMagasinClesRegistre& operator=(const TMagasinClesRegistre&) = delete;
+
+    bool CleExiste(const QString& cle) override;
+    bool OuvrirCle(const QString& cle) override;
+    bool EcrireValeurDefaut(const QString& valeur) override;
+
+private:
+    void Fermer();
+
+    QString Vue;
+    QString Ecriture;
+    void* Ouverte = nullptr; // the open key's HKEY
+    bool Ecrit = false;
+};

@@ -1,0 +1,7 @@
+#pragma once
+
+#include <QString>
+
+// The folder that holds Qt's own catalogues (qtbase_fr.qm): the system's
+// copy where there is one, else the copy built into the program.
+QString DossierTraductionsQt();

@@ -1,0 +1,8 @@
+#include "desktop/traductions_qt.h"
+
+#include <QLibraryInfo>
+
+QString DossierTraductionsQt()
+{
+    return QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+}

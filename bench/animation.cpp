@@ -8,7 +8,7 @@
 #include "bench/sans_dialogue.h"
 #include "window/essai_form_main.h"
 #include "bench/tableau.h"
-#include "tests/bureau_isole.h"
+#include "tests/support/bureau_isole.h"
 
 #include "window/main_f.h"
 

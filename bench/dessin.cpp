@@ -4,7 +4,7 @@
 #include "window/essai_form_main.h"
 #include "bench/sans_dialogue.h"
 #include "bench/tableau.h"
-#include "tests/bureau_isole.h"
+#include "tests/support/bureau_isole.h"
 
 #include "window/main_f.h"
 
@@ -37,7 +37,7 @@ bool DonnerTailleClient(QSize client)
         Fenetre->resize(client.width(), client.height() + Fenetre->menuBar()->height());
         QCoreApplication::processEvents();
     }
-    return Essai(*Fenetre).TailleClient() == client && Essai(*Fenetre).Image().size() == client;
+    return Essai(*Fenetre).TailleClient() == client && Essai(*Fenetre).ImageClient().size() == client;
 }
 
 // A game in its middle: 20 discs, no line, player 1 to move.

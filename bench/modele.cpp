@@ -4,7 +4,7 @@
 #include "bench/tableau.h"
 
 #include "model/basetl.h"
-#include "tests/pion_a_la_main.h"
+#include "tests/support/pion_a_la_main.h"
 
 #include <QDir>
 #include <QTemporaryDir>

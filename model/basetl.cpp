@@ -101,10 +101,10 @@ QByteArray TTetralune::VersOctets() const
     return octets;
 }
 
-bool TTetralune::DepuisOctets(const QByteArray& octets)
+std::optional<TTetralune> TTetralune::Decoder(const QByteArray& octets)
 {
     if (octets.size() < TailleFichierPartie)
-        return false;
+        return std::nullopt;
     TTetralune lu;
     const char* p = octets.constData();
     lu.EnTete = qFromLittleEndian<qint32>(p);
@@ -115,9 +115,15 @@ bool TTetralune::DepuisOctets(const QByteArray& octets)
     lu.Direction = quint8(p[14]);
     lu.Gagnant = quint8(p[15]);
     std::memcpy(lu.Grilles, p + 16, sizeof Grilles);
-    if (!lu.EstUtilisable())
+    return lu;
+}
+
+bool TTetralune::DepuisOctets(const QByteArray& octets)
+{
+    const std::optional<TTetralune> lu = Decoder(octets);
+    if (!lu || !lu->EstUtilisable())
         return false;
-    *this = lu;
+    *this = *lu;
     return true;
 }
 

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QByteArray>
 
+#include <optional>
+
 // Number of columns, rows and move numbers of the board.
 constexpr int NbColonnes = 7;
 constexpr int NbLignes = 6;
@@ -63,6 +65,9 @@ public:
     // bytes are given or when the record would be outside the limits.
     QByteArray VersOctets() const;
     bool DepuisOctets(const QByteArray& octets);
+    // The record an image holds as it is, within the limits or not (a game
+    // caught mid-fall need not be); none when fewer than 1,822 bytes are given.
+    static std::optional<TTetralune> Decoder(const QByteArray& octets);
 
     // True when the record stays within what the program can use.
     bool EstUtilisable() const;

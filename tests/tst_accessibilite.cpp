@@ -2,10 +2,11 @@
 // settled position, a description telling the turn, the last disc and the
 // win, and the events that announce each change.
 
-#include "bureau_isole.h"
+#include "support/bureau_isole.h"
 #include "window/essai_form_main.h"
-#include "fenetre_montree.h"
-#include "pion_a_la_main.h"
+#include "support/fenetre_montree.h"
+#include "support/pion_a_la_main.h"
+#include "support/jouer_colonne.h"
 
 #include "settings/couleurs_f.h"
 #include "window/main_f.h"
@@ -112,13 +113,6 @@ class TestAccessibilite : public QObject
 
     QAccessibleInterface* Plateau() const { return QAccessible::queryAccessibleInterface(Essai(*w).Surface()); }
 
-    // Lets the falling disc land, tick by tick.
-    void Poser()
-    {
-        for (int i = 0; i < 6 && Essai(*w).TimerChute()->isActive(); ++i)
-            Essai(*w).TimerChuteTimer();
-    }
-
     // Runs the actions on the window and on a record kept by hand: a digit
     // plays its column, n a new game, u undo, r redo, o opens the saved game,
     // x opens a missing file.
@@ -127,7 +121,7 @@ class TestAccessibilite : public QObject
         for (const QChar a : actions) {
             if (a.isDigit()) {
                 Essai(*w).CommandeColonne(a.digitValue())->trigger();
-                Poser();
+                LaisserTomber(*w);
                 PoserPion(*attendu, a.digitValue());
             } else if (a == QLatin1Char('n')) {
                 Essai(*w).MenuItemPartieNouvelle()->trigger();
@@ -309,7 +303,7 @@ private slots:
         QCOMPARE(Plateau()->text(QAccessible::Description), description);
         QCOMPARE(Evenements, QStringList());
         QCOMPARE(CellulesDecrites, QStringList());
-        Poser();
+        LaisserTomber(*w);
         QCOMPARE(Plateau()->child(3 * 7 + 3)->text(QAccessible::Name),
                  QStringLiteral("Colonne 4, rangée 3 : pion du joueur 1"));
         QCOMPARE(Evenements, QStringList({"nom 4,3", "description SurfacePlateau"}));
@@ -481,7 +475,7 @@ private slots:
             Essai(*w).TimerChuteTimer();
         QVERIFY(Essai(*w).TimerChute()->isActive());
         QCOMPARE(Annonces, QStringList());
-        Poser();
+        LaisserTomber(*w);
         QCOMPARE(Annonces, QStringList{"Colonne 4, rangée 3. Au tour du joueur 2."});
     }
 
@@ -587,7 +581,7 @@ private slots:
         const auto presser = [&](QChar t) { QTest::keyClick(Essai(*w).Surface(), touche(t), modificateur(t)); };
         for (const QChar t : touches.chopped(1))
             presser(t);
-        const QImage image = Essai(*w).Image().copy();
+        const QImage image = Essai(*w).ImageClient().copy();
         const QString statut = Essai(*w).TexteStatut();
         const std::optional<TTetralune> position = Partie ? std::optional<TTetralune>(*Partie) : std::nullopt;
         Annonces.clear();
@@ -602,7 +596,7 @@ private slots:
             QCOMPARE(Annonces, QStringList{refus});
         }
         QCOMPARE(Focalisations, QStringList());
-        QCOMPARE(Essai(*w).Image(), image);
+        QCOMPARE(Essai(*w).ImageClient(), image);
         QCOMPARE(Essai(*w).TexteStatut(), statut);
         QCOMPARE(bool(Partie), bool(position));
         if (Partie)
@@ -638,7 +632,7 @@ private slots:
         CellulesDecrites.clear();
         Focalisations.clear();
         Annonces.clear();
-        Poser();
+        LaisserTomber(*w);
         QCOMPARE(Evenements, QStringList());
         QCOMPARE(CellulesDecrites, QStringList());
         QCOMPARE(Focalisations, QStringList());
@@ -710,14 +704,14 @@ private slots:
         QTest::keyClick(Essai(*w).Surface(), Qt::Key_Left);
         QCOMPARE(Plateau()->focusChild(), nullptr);
         Agir("n44");
-        const QImage image = Essai(*w).Image().copy();
+        const QImage image = Essai(*w).ImageClient().copy();
         const QString statut = Essai(*w).TexteStatut();
         const TTetralune avant = *Partie;
         Focalisations.clear();
         for (Qt::Key touche : {Qt::Key_Left, Qt::Key_Left, Qt::Key_Up, Qt::Key_End, Qt::Key_Home})
             QTest::keyClick(Essai(*w).Surface(), touche);
         QCOMPARE(Focalisations.size(), 5);
-        QCOMPARE(Essai(*w).Image(), image);
+        QCOMPARE(Essai(*w).ImageClient(), image);
         QCOMPARE(Essai(*w).TexteStatut(), statut);
         QCOMPARE(Partie->NumCoup, avant.NumCoup);
         QCOMPARE(Partie->VersOctets(), avant.VersOctets());
@@ -727,7 +721,7 @@ private slots:
         QCOMPARE(Focalisations, QStringList());
         QCOMPARE(Plateau()->focusChild()->text(QAccessible::Name), QStringLiteral("Colonne 1, rangée 2 : vide"));
         QTest::keyClick(Essai(*w).Surface(), Qt::Key_6);
-        Poser();
+        LaisserTomber(*w);
         QCOMPARE(Partie->Case(6, 1), 1);
         // The news of the move; the cursor stays.
         QCOMPARE(Focalisations, QStringList());

@@ -2,7 +2,7 @@
 // handler becomes a box, and the program goes on.  And the start without a
 // display to show on: one line and exit status 1.
 
-#include "faux_interactions.h"
+#include "support/faux_interactions.h"
 
 #include "desktop/application_vtl.h"
 #include "desktop/arguments.h"

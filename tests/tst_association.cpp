@@ -7,8 +7,8 @@
 #include "files/chemin_brut.h"
 #include "files/dossiers_utilisateur.h"
 #include "support/fichiers.h"
-#include "pion_a_la_main.h"
-#include "fichiers_non_reguliers.h"
+#include "support/pion_a_la_main.h"
+#include "support/fichiers_non_reguliers.h"
 
 #include <QDateTime>
 #include <QDirIterator>

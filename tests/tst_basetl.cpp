@@ -1,7 +1,7 @@
-#include "limite_taille_fichier.h"
+#include "support/limite_taille_fichier.h"
 #include "model/basetl.h"
 #include "support/fichiers.h"
-#include "fichiers_non_reguliers.h"
+#include "support/fichiers_non_reguliers.h"
 
 #include <QDir>
 #include <QDirIterator>

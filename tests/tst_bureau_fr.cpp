@@ -3,9 +3,9 @@
 // runs under LANG=C.UTF-8 and LC_ALL=C), the file dialogs' filter and
 // start folder.
 
-#include "bureau_isole.h"
+#include "support/bureau_isole.h"
 #include "window/essai_form_main.h"
-#include "fenetre_montree.h"
+#include "support/fenetre_montree.h"
 
 #include "desktop/francais.h"
 #include "desktop/police.h"

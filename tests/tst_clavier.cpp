@@ -3,9 +3,10 @@
 // key codes: the evdev code plus 8), captured under Xvfb with setxkbmap and
 // xdotool, or read from the layouts' symbols where Xvfb would not load them.
 
-#include "bureau_isole.h"
+#include "support/bureau_isole.h"
 #include "window/essai_form_main.h"
-#include "fenetre_montree.h"
+#include "support/fenetre_montree.h"
+#include "support/jouer_colonne.h"
 
 #include "settings/couleurs_f.h"
 
@@ -287,8 +288,7 @@ private slots:
                 QVERIFY2(n >= 1 && n <= 7, qPrintable(g));
                 Appuyer(cible(), Qt::Key_0 + n, {}, quint32(9 + n), g);
                 QVERIFY2(Essai(f).ChuteEnCours(), qPrintable(g));
-                while (Essai(f).TimerChute()->isActive())
-                    Essai(f).TimerChuteTimer();
+                LaisserTomber(f);
             }
         }
     }
@@ -455,8 +455,7 @@ private slots:
     {
         TFormMain& f = NouvellePartie();
         Appuyer(&f, Qt::Key_Ampersand, {}, 10, QStringLiteral("&"));
-        while (Essai(f).TimerChute()->isActive())
-            Essai(f).TimerChuteTimer();
+        LaisserTomber(f);
         QCOMPARE(Partie->NumCoup, 1);
         QTest::keyClick(&f, Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(Partie->NumCoup, 0);

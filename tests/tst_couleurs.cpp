@@ -2,10 +2,10 @@
 // button applies, what a failed write leaves behind, and how a screen reader
 // names each colour.
 
-#include "bureau_isole.h"
+#include "support/bureau_isole.h"
 #include "support/fichiers.h"
 #include "window/essai_form_main.h"
-#include "faux_interactions.h"
+#include "support/faux_interactions.h"
 
 #include "colours/tabcouleurs.h"
 #include "files/chemin_brut.h"
@@ -32,8 +32,8 @@
 #include <cstdio>
 
 #ifdef Q_OS_LINUX
-#include "limite_taille_fichier.h"
-#include "fichiers_non_reguliers.h"
+#include "support/limite_taille_fichier.h"
+#include "support/fichiers_non_reguliers.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -181,7 +181,7 @@ class TestCouleurs : public QObject
 
     QColor CouleurGrille() const
     {
-        return Essai(*main).Image().pixelColor(Essai(*main).GauchePlateau(), Essai(*main).HautPlateau() + 5);
+        return Essai(*main).ImageClient().pixelColor(Essai(*main).GauchePlateau(), Essai(*main).HautPlateau() + 5);
     }
 
     void VerifierEchec(const QString& chemin)
@@ -805,10 +805,10 @@ private slots:
         QVERIFY(Ecrire(CheminIni(), "[Couleurs]\nFond=8421504\nPlateau=65280\n"));
         Demarrer(CheminIni());
         Montrer();
-        QCOMPARE(Essai(*main).Image().pixelColor(0, 0), VersQColor(Gris));
+        QCOMPARE(Essai(*main).ImageClient().pixelColor(0, 0), VersQColor(Gris));
         Essai(*main).MenuItemPartieNouvelleClick();
         QCOMPARE(CouleurGrille(), VersQColor(Vert));
-        QCOMPARE(Essai(*main).Image().pixelColor(1, 1), VersQColor(Gris));
+        QCOMPARE(Essai(*main).ImageClient().pixelColor(1, 1), VersQColor(Gris));
 
         faux->couleurs.push_back(0x0000FF);
         QTimer::singleShot(0, dialogue, [this] {

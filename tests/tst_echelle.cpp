@@ -2,10 +2,10 @@
 // at QT_SCALE_FACTOR 1, 1.5 and 2.  Geometry stays in logical pixels; the
 // pointer and the outer sizes are exact in device pixels.
 
-#include "bureau_isole.h"
+#include "support/bureau_isole.h"
 #include "window/essai_form_main.h"
-#include "fenetre_montree.h"
-#include "pion_a_la_main.h"
+#include "support/fenetre_montree.h"
+#include "support/pion_a_la_main.h"
 
 #include "colours/tabcouleurs.h"
 #include "desktop/taille_exterieure.h"
@@ -125,7 +125,7 @@ private slots:
         TFormMain& f = Ouvrir();
         Essai(f).MenuItemPartieNouvelleClick();
         const qreal r = f.devicePixelRatioF();
-        const QImage& image = Essai(f).Image();
+        const QImage& image = Essai(f).ImageClient();
         const int T = Essai(f).TailleCase();
         const int G = Essai(f).GauchePlateau();
         const int yImage = int((Essai(f).HautPlateau() + T / 2) * r);
@@ -173,7 +173,7 @@ private slots:
         TFormMain& f = m->fenetre;
         const QImage ecran = f.screen()->grabWindow(f.winId()).toImage();
         QVERIFY(!ecran.isNull());
-        const QImage& image = Essai(f).Image();
+        const QImage& image = Essai(f).ImageClient();
         const qreal r = f.devicePixelRatioF();
         const QPoint coin = (QPointF(Essai(f).Surface()->mapTo(&f, QPoint())) * r).toPoint();
         const QSize surface = (QSizeF(Essai(f).Surface()->size()) * r).toSize().boundedTo(ecran.size() - QSize(coin.x(), coin.y()));

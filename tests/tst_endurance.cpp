@@ -6,13 +6,13 @@
 //
 // Replay or lengthen: VTL_SOAK_SEED=<seed> VTL_SOAK_EVENTS=<count>.
 
-#include "bureau_isole.h"
+#include "support/bureau_isole.h"
 #include "support/fichiers.h"
 #include "window/essai_form_main.h"
-#include "faux_interactions.h"
+#include "support/faux_interactions.h"
 #include "fuzz/verificateurs.h"
-#include "fichiers_non_reguliers.h"
-#include "pion_a_la_main.h"
+#include "support/fichiers_non_reguliers.h"
+#include "support/pion_a_la_main.h"
 
 #include "colours/tabcouleurs.h"
 #include "settings/couleurs_f.h"
@@ -29,10 +29,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
-#include <QtEndian>
 
 #include <array>
-#include <cstring>
 #include <optional>
 #include <random>
 
@@ -229,25 +227,6 @@ class TestEndurance : public QObject
         return a;
     }
 
-    // The record as captured, also mid-fall, when it need not be within the
-    // limits of a saved game (the model's reader would refuse it).
-    static TTetralune Depuis(const QByteArray& octets)
-    {
-        TTetralune p;
-        if (octets.size() < TailleFichierPartie)
-            return p;
-        const char* o = octets.constData();
-        p.EnTete = qFromLittleEndian<qint32>(o);
-        p.NumCoup = quint8(o[4]);
-        p.NumCoupMax = quint8(o[5]);
-        p.NbArriere = qFromLittleEndian<qint32>(o + 6);
-        p.NbAvant = qFromLittleEndian<qint32>(o + 10);
-        p.Direction = quint8(o[14]);
-        p.Gagnant = quint8(o[15]);
-        std::memcpy(p.Grilles, o + 16, sizeof p.Grilles);
-        return p;
-    }
-
     // ---- The files the stream opens and saves ------------------------------
 
     // A game played by the model alone, with some moves taken back.
@@ -442,7 +421,7 @@ class TestEndurance : public QObject
         } else if (!TTetralune::DansGrille(C, L)) {
             return QStringLiteral("drop state (%1, %2) off the board").arg(C).arg(L);
         } else {
-            const TTetralune avantCoup = Depuis(depart);
+            const TTetralune avantCoup = TTetralune::Decoder(depart).value_or(TTetralune());
             if (p.NumCoup != avantCoup.NumCoup + 1)
                 return QStringLiteral("NumCoup %1 moved during the drop of move %2").arg(p.NumCoup).arg(avantCoup.NumCoup + 1);
             for (int g = 0; g <= NbCoupsMax; ++g)
@@ -610,7 +589,7 @@ class TestEndurance : public QObject
         if (!lance)
             return AucunCoup(avant) ? QString() : QStringLiteral("column %1 played though its command could not run").arg(jouee);
         defaire = true;
-        const TTetralune avantCoup = Depuis(avant.octets);
+        const TTetralune avantCoup = TTetralune::Decoder(avant.octets).value_or(TTetralune());
         if (!Partie || Essai(*w).LigneChute() != NbLignes || Essai(*w).ColonneChute() != jouee || Partie->NumCoup != avant.numCoup + 1)
             return QStringLiteral("column %1 could be played, but no drop started there").arg(jouee);
         if (avantCoup.Gagnant != 0 || avantCoup.NumCoup >= NbCoupsMax || avantCoup.Case(jouee, NbLignes) != 0)
@@ -764,7 +743,7 @@ class TestEndurance : public QObject
                 return QStringLiteral("a save to %1 failed without its box").arg(cible);
             return {};
         }
-        const TTetralune enCours = Depuis(avant.octets);
+        const TTetralune enCours = TTetralune::Decoder(avant.octets).value_or(TTetralune());
         const QByteArray pose = PositionPosee(enCours, avant.colonneChute, avant.ligneChute).VersOctets();
         if (faux->messages.size() != messagesAttendus)
             return QStringLiteral("saving to %1 failed: \"%2\"").arg(cible, faux->messages.last().texte);

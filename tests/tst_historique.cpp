@@ -1,13 +1,14 @@
 // Undo and redo through a game's history, opening and saving games, and the
 // saved game named on the command line.
 
-#include "bureau_isole.h"
+#include "support/bureau_isole.h"
 #include "support/fichiers.h"
 #include "window/essai_form_main.h"
-#include "faux_interactions.h"
+#include "support/faux_interactions.h"
 #include "files/chemin_brut.h"
-#include "fichiers_non_reguliers.h"
-#include "pion_a_la_main.h"
+#include "support/fichiers_non_reguliers.h"
+#include "support/pion_a_la_main.h"
+#include "support/jouer_colonne.h"
 
 #include "colours/tabcouleurs.h"
 #include "dialogs/dialogue_fichier.h"
@@ -52,23 +53,15 @@ TTetralune JoueALaMain(const QList<int>& coups)
     return t;
 }
 
-// Plays a column and lets the disc land, tick by tick.
-void Jouer(TFormMain& w, int colonne)
-{
-    Essai(w).CommandeColonne(colonne)->trigger();
-    for (int i = 0; i < 6 && Essai(w).TimerChute()->isActive(); ++i)
-        Essai(w).TimerChuteTimer();
-}
-
 void JouerTout(TFormMain& w, const QList<int>& coups)
 {
     for (int c : coups)
-        Jouer(w, c);
+        JouerColonne(w, c);
 }
 
 QColor Pixel(const TFormMain& w, int colonne, int ligne)
 {
-    return Essai(w).Image().pixelColor(Essai(w).GauchePlateau() + (colonne - 1) * Essai(w).TailleCase() + Essai(w).TailleCase() / 2,
+    return Essai(w).ImageClient().pixelColor(Essai(w).GauchePlateau() + (colonne - 1) * Essai(w).TailleCase() + Essai(w).TailleCase() / 2,
                                 Essai(w).HautPlateau() + (6 - ligne) * Essai(w).TailleCase() + Essai(w).TailleCase() / 2);
 }
 
@@ -222,7 +215,7 @@ private slots:
     void defaireAuPremierCoup()
     {
         TFormMain& f = Nouvelle();
-        Jouer(f, 4);
+        JouerColonne(f, 4);
         QCOMPARE(Pixel(f, 4, 1), Joueur1);
         Essai(f).MenuItemDefaire()->trigger();
         QCOMPARE(Partie->NumCoup, 0);
@@ -254,7 +247,7 @@ private slots:
 
         // Back one, a new move: Redo is still enabled but has nowhere to go.
         Essai(f).MenuItemDefaire()->trigger();
-        Jouer(f, 7);
+        JouerColonne(f, 7);
         QCOMPARE(Partie->NumCoup, Partie->NumCoupMax);
         QVERIFY(Essai(f).MenuItemRefaire()->isEnabled());
         const QByteArray avant = Partie->VersOctets();
@@ -273,7 +266,7 @@ private slots:
         std::memcpy(grille5, Partie->Grilles[5], sizeof grille5);
         Essai(f).MenuItemDefaire()->trigger();
         Essai(f).MenuItemDefaire()->trigger();
-        Jouer(f, 7);
+        JouerColonne(f, 7);
         QCOMPARE(Partie->NumCoup, 4);
         QCOMPARE(Partie->NumCoupMax, 5);
         QCOMPARE(Pixel(f, 7, 1), Joueur2);
@@ -291,7 +284,7 @@ private slots:
     {
         TFormMain& f = Nouvelle();
         for (int i = 0; i < 6; ++i)
-            Jouer(f, 1);
+            JouerColonne(f, 1);
         QVERIFY(!Essai(f).CommandeColonne(1)->isEnabled());
         Essai(f).MenuItemDefaire()->trigger();
         QVERIFY(Essai(f).CommandeColonne(1)->isEnabled());
@@ -324,9 +317,9 @@ private slots:
         QFETCH(bool, victoire);
         TFormMain& f = Nouvelle();
         for (int c : coups)
-            c ? Jouer(f, c) : Essai(f).MenuItemDefaire()->trigger();
+            c ? JouerColonne(f, c) : Essai(f).MenuItemDefaire()->trigger();
         if (victoire) {
-            Jouer(f, colonne);
+            JouerColonne(f, colonne);
             QVERIFY(Essai(f).TimerAlignement()->isActive());
         } else {
             Essai(f).CommandeColonne(colonne)->trigger();
@@ -351,8 +344,7 @@ private slots:
             Essai(f).TimerAlignementTimer();
             Essai(f).TimerAlignementTimer();
         }
-        while (Essai(f).TimerChute()->isActive())
-            Essai(f).TimerChuteTimer();
+        LaisserTomber(f);
         QCOMPARE(Partie->VersOctets(), JoueALaMain(coups + QList<int>{colonne}).VersOctets());
     }
 
@@ -397,7 +389,7 @@ private slots:
         QCOMPARE(Essai(f).NomFichier(), chemin);
         QCOMPARE(f.windowTitle(), Legende(chemin));
 
-        Jouer(f, 7);
+        JouerColonne(f, 7);
         QCOMPARE(Partie->NumCoup, 4);
         QCOMPARE(Partie->NumCoupMax, 5);
         QVERIFY(Essai(f).MenuItemDefaire()->isEnabled());
@@ -542,7 +534,7 @@ private slots:
     void enregistrerSansNom()
     {
         TFormMain& f = Nouvelle();
-        Jouer(f, 4);
+        JouerColonne(f, 4);
         Essai(f).MenuItemPartieEnregistrer()->trigger(); // dialog cancelled
         VerifierDialogue(0, TitreEnregistrer, QString());
         QVERIFY(QDir(dossier->path()).isEmpty());
@@ -558,7 +550,7 @@ private slots:
         QCOMPARE(f.windowTitle(), Legende(chemin));
 
         // Named: the next save writes at once.
-        Jouer(f, 4);
+        JouerColonne(f, 4);
         Essai(f).MenuItemPartieEnregistrer()->trigger();
         QCOMPARE(faux->fichiersDemandes.size(), 2);
         QCOMPARE(Lire(chemin), JoueALaMain({4, 4}).VersOctets());
@@ -569,7 +561,7 @@ private slots:
     void enregistrerApresNouvelle()
     {
         TFormMain& f = Nouvelle();
-        Jouer(f, 1);
+        JouerColonne(f, 1);
         Essai(f).MenuItemPartieNouvelleClick();
         QVERIFY(Essai(f).MenuItemPartieEnregistrer()->isEnabled());
         const QString chemin = Chemin(QStringLiteral("neuve.vtl"));
@@ -583,7 +575,7 @@ private slots:
         const QString chemin = Chemin(QStringLiteral("ancienne.vtl"));
         QVERIFY(Ecrire(chemin, QByteArray(3000, 'x')));
         TFormMain& f = Nouvelle();
-        Jouer(f, 2);
+        JouerColonne(f, 2);
         faux->fichiers.push_back(chemin);
         Essai(f).MenuItemPartieEnregistrer()->trigger();
         QVERIFY(faux->messages.isEmpty()); // no question
@@ -593,7 +585,7 @@ private slots:
     void enregistrementImpossible()
     {
         TFormMain& f = Nouvelle();
-        Jouer(f, 3);
+        JouerColonne(f, 3);
         const QString chemin = Chemin(QStringLiteral("absent/partie.vtl"));
         faux->fichiers.push_back(chemin);
         Essai(f).MenuItemPartieEnregistrer()->trigger();
@@ -636,7 +628,7 @@ private slots:
             QVERIFY(QFile::link(noeudChemin, chemin));
         const QByteArray empreinte = EmpreinteNoeud(noeudChemin);
         TFormMain& f = Nouvelle();
-        Jouer(f, 3);
+        JouerColonne(f, 3);
         faux->fichiers.push_back(chemin);
         {
             const TGardeFifo garde(noeudChemin);
@@ -668,12 +660,12 @@ private slots:
         QFETCH(bool, sous);
         const QString chemin = Chemin(QStringLiteral("gardee.vtl"));
         TFormMain& f = Nouvelle();
-        Jouer(f, 2);
+        JouerColonne(f, 2);
         faux->fichiers.push_back(chemin);
         Essai(f).MenuItemPartieEnregistrer()->trigger();
         const QByteArray nom = QFile::encodeName(chemin);
         QCOMPARE(::chmod(nom.constData(), 0444), 0);
-        Jouer(f, 3);
+        JouerColonne(f, 3);
         if (sous)
             faux->fichiers.push_back(chemin);
         (sous ? Essai(f).MenuItemPartieEnregistrerSous() : Essai(f).MenuItemPartieEnregistrer())->trigger();
@@ -718,7 +710,7 @@ private slots:
         if (partieExiste)
             QVERIFY(Ecrire(voulu, QByteArray(1822, '\0')));
         TFormMain& f = Nouvelle();
-        Jouer(f, 4);
+        JouerColonne(f, 4);
         // The name typed into Qt's dialog once it shows, and Return.
         QTimer joueur;
         QObject::connect(&joueur, &QTimer::timeout, [&joueur, tape] {
@@ -754,12 +746,12 @@ private slots:
     void enregistrerSous()
     {
         TFormMain& f = Nouvelle();
-        Jouer(f, 1);
+        JouerColonne(f, 1);
         const QString a = Chemin(QStringLiteral("a.vtl"));
         const QString b = Chemin(QStringLiteral("b.vtl"));
         faux->fichiers.push_back(a);
         Essai(f).MenuItemPartieEnregistrer()->trigger();
-        Jouer(f, 2);
+        JouerColonne(f, 2);
 
         // Always the dialog, even with a name; cancelled, nothing changes.
         Essai(f).MenuItemPartieEnregistrerSous()->trigger();
@@ -773,7 +765,7 @@ private slots:
         QCOMPARE(Lire(b), JoueALaMain({1, 2}).VersOctets());
         QCOMPARE(f.windowTitle(), Legende(b));
 
-        Jouer(f, 3);
+        JouerColonne(f, 3);
         Essai(f).MenuItemPartieEnregistrer()->trigger();
         QCOMPARE(faux->fichiersDemandes.size(), 3);
         QCOMPARE(Lire(b), JoueALaMain({1, 2, 3}).VersOctets());
@@ -817,8 +809,7 @@ private slots:
         // The fall goes on undisturbed and lands on the same position.
         QCOMPARE(Partie->VersOctets(), ecran);
         QVERIFY(Essai(f).TimerChute()->isActive());
-        while (Essai(f).TimerChute()->isActive())
-            Essai(f).TimerChuteTimer();
+        LaisserTomber(f);
         QCOMPARE(Partie->VersOctets(), attendu);
     }
 
@@ -947,7 +938,7 @@ private slots:
         QVERIFY(Partie);
         QCOMPARE(Partie->VersOctets(), sauvee.VersOctets());
         QCOMPARE(f.windowTitle(), Legende(QString::fromUtf8(octets)));
-        Jouer(f, 5);
+        JouerColonne(f, 5);
         Essai(f).MenuItemPartieEnregistrer()->trigger();
         QVERIFY(faux->messages.isEmpty());
         QCOMPARE(LireOctets(octets), JoueALaMain({1, 2, 3, 0, 5}).VersOctets());

@@ -1,10 +1,11 @@
 // The main window as a player meets it: start-up, painting, column choice,
 // the fall of a disc and the win.
 
-#include "bureau_isole.h"
+#include "support/bureau_isole.h"
 #include "window/essai_form_main.h"
-#include "faux_interactions.h"
-#include "pion_a_la_main.h"
+#include "support/faux_interactions.h"
+#include "support/pion_a_la_main.h"
+#include "support/jouer_colonne.h"
 
 #include "colours/tabcouleurs.h"
 #include "dialogs/dialogue_fichier.h"
@@ -40,14 +41,6 @@ void DonnerTailleClient(TFormMain& w, QSize client)
 {
     w.resize(client.width(), client.height() + w.menuBar()->height());
     QCoreApplication::processEvents();
-}
-
-// Plays a column and lets the disc land, tick by tick.
-void Jouer(TFormMain& w, int colonne)
-{
-    Essai(w).CommandeColonne(colonne)->trigger();
-    for (int i = 0; i < 6 && Essai(w).TimerChute()->isActive(); ++i)
-        Essai(w).TimerChuteTimer();
 }
 
 int PixelsDeCouleur(const QImage& image, const QRect& zone, const QColor& couleur)
@@ -154,7 +147,7 @@ private slots:
         QVERIFY(Essai(f).TexteStatut().isEmpty());
         QCOMPARE(Essai(f).Curseur(), Qt::ForbiddenCursor);
         QVERIFY(faux->messages.isEmpty());
-        const QImage& image = Essai(f).Image();
+        const QImage& image = Essai(f).ImageClient();
         QCOMPARE(image.size(), QSize(392, 466));
         QCOMPARE(PixelsDeCouleur(image, image.rect(), Fond), 392 * 466);
 
@@ -247,7 +240,7 @@ private slots:
     {
         TFormMain& f = Ouvrir();
         Essai(f).MenuItemPartieNouvelleClick();
-        const QImage& im = Essai(f).Image();
+        const QImage& im = Essai(f).ImageClient();
         // Cell (1, 6) fills (46, 105)-(87, 146), right and bottom edges outside.
         QCOMPARE(im.pixelColor(46, 105), Plateau);
         QCOMPARE(im.pixelColor(85, 144), Plateau);
@@ -278,7 +271,7 @@ private slots:
     {
         TFormMain& f = Ouvrir(QSize(405, 500));
         Essai(f).MenuItemPartieNouvelleClick();
-        const QImage& im = Essai(f).Image();
+        const QImage& im = Essai(f).ImageClient();
         // Circle of cell (1, 6): (50, 120)-(85, 155).
         QVERIFY(Proche(im.pixelColor(67, 120), Fond));
         QCOMPARE(im.pixelColor(67, 119), Plateau);
@@ -295,8 +288,8 @@ private slots:
         TFormMain& f = Ouvrir();
         Essai(f).MenuItemPartieNouvelleClick();
         for (int n = 1; n <= 7; ++n) {
-            QVERIFY(PixelsTeintes(Essai(f).Image(), BandeNumero(f, n), Joueur1) > 0);
-            QCOMPARE(PixelsTeintes(Essai(f).Image(), BandeNumero(f, n), Joueur2), 0);
+            QVERIFY(PixelsTeintes(Essai(f).ImageClient(), BandeNumero(f, n), Joueur1) > 0);
+            QCOMPARE(PixelsTeintes(Essai(f).ImageClient(), BandeNumero(f, n), Joueur2), 0);
         }
         // The numbers redrawn as a disc lands show nothing of the last ones:
         // the same pixels as a whole repaint.
@@ -304,25 +297,25 @@ private slots:
         for (int n = 1; n <= 7; ++n)
             numeros |= BandeNumero(f, n);
         const auto commeRepeints = [&] {
-            const QImage posees = Essai(f).Image().copy(numeros);
+            const QImage posees = Essai(f).ImageClient().copy(numeros);
             Essai(f).DessinerPlateau();
-            return posees == Essai(f).Image().copy(numeros);
+            return posees == Essai(f).ImageClient().copy(numeros);
         };
-        Jouer(f, 1);
-        QCOMPARE(Essai(f).Image().pixelColor(66, 340), Joueur1); // disc of move 1 in cell (1, 1)
-        QVERIFY(PixelsTeintes(Essai(f).Image(), BandeNumero(f, 4), Joueur2) > 0);
-        QCOMPARE(PixelsTeintes(Essai(f).Image(), BandeNumero(f, 4), Joueur1), 0);
+        JouerColonne(f, 1);
+        QCOMPARE(Essai(f).ImageClient().pixelColor(66, 340), Joueur1); // disc of move 1 in cell (1, 1)
+        QVERIFY(PixelsTeintes(Essai(f).ImageClient(), BandeNumero(f, 4), Joueur2) > 0);
+        QCOMPARE(PixelsTeintes(Essai(f).ImageClient(), BandeNumero(f, 4), Joueur1), 0);
         QVERIFY(commeRepeints());
-        Jouer(f, 1);
-        QCOMPARE(Essai(f).Image().pixelColor(66, 297), Joueur2); // cell (1, 2)
+        JouerColonne(f, 1);
+        QCOMPARE(Essai(f).ImageClient().pixelColor(66, 297), Joueur2); // cell (1, 2)
         QVERIFY(commeRepeints());
         // A resize repaints at the new size with the discs of the shown move.
         DonnerTailleClient(f, QSize(900, 400));
         QCOMPARE(Essai(f).TailleCase(), 44);
         const int x = Essai(f).GauchePlateau() + 22;
-        QCOMPARE(Essai(f).Image().pixelColor(x, Essai(f).HautPlateau() + 5 * 44 + 22), Joueur1);
-        QCOMPARE(Essai(f).Image().pixelColor(x, Essai(f).HautPlateau() + 4 * 44 + 22), Joueur2);
-        QCOMPARE(Essai(f).Image().pixelColor(x, Essai(f).HautPlateau() + 3 * 44 + 22), Fond);
+        QCOMPARE(Essai(f).ImageClient().pixelColor(x, Essai(f).HautPlateau() + 5 * 44 + 22), Joueur1);
+        QCOMPARE(Essai(f).ImageClient().pixelColor(x, Essai(f).HautPlateau() + 4 * 44 + 22), Joueur2);
+        QCOMPARE(Essai(f).ImageClient().pixelColor(x, Essai(f).HautPlateau() + 3 * 44 + 22), Fond);
     }
 
     // Each look of a cell is drawn for its colours: after a change of any
@@ -343,17 +336,17 @@ private slots:
         QFETCH(QPoint, pixel);
         TFormMain& f = Ouvrir();
         Essai(f).MenuItemPartieNouvelleClick();
-        Jouer(f, 1); // player 1's disc in cell (1, 1): circle (50, 324)-(83, 357)
+        JouerColonne(f, 1); // player 1's disc in cell (1, 1): circle (50, 324)-(83, 357)
         const QColor avant = quelle < 0 ? Fond : VersQColor(TabCouleurs[quelle]);
-        QVERIFY(Proche(Essai(f).Image().pixelColor(pixel), avant));
+        QVERIFY(Proche(Essai(f).ImageClient().pixelColor(pixel), avant));
         const quint32 nouvelle = 0x80FFFF;
         if (quelle < 0)
             Essai(f).SetColor(nouvelle);
         else
             TabCouleurs[quelle] = nouvelle;
         Essai(f).DessinerPlateau();
-        QVERIFY2(Proche(Essai(f).Image().pixelColor(pixel), VersQColor(nouvelle)),
-                 qPrintable(Essai(f).Image().pixelColor(pixel).name()));
+        QVERIFY2(Proche(Essai(f).ImageClient().pixelColor(pixel), VersQColor(nouvelle)),
+                 qPrintable(Essai(f).ImageClient().pixelColor(pixel).name()));
     }
 
     void survol_data()
@@ -429,21 +422,18 @@ private slots:
         QVERIFY(Essai(f).ChuteEnCours());
         QCOMPARE(Essai(f).ColonneChute(), 3);
         QVERIFY(Essai(f).MenuItemDefaire()->isEnabled());
-        while (Essai(f).TimerChute()->isActive())
-            Essai(f).TimerChuteTimer();
+        LaisserTomber(f);
         // A click on the hovered column, with real mouse events.
         const QPoint point(Essai(f).GauchePlateau() + 5 * Essai(f).TailleCase() + 10, Essai(f).HautPlateau() + 30);
         QTest::mouseMove(Essai(f).Surface(), point);
         QCOMPARE(Essai(f).ColonneSurvolee(), 6);
         QTest::mouseClick(Essai(f).Surface(), Qt::LeftButton, {}, point);
         QCOMPARE(Essai(f).ColonneChute(), 6);
-        while (Essai(f).TimerChute()->isActive())
-            Essai(f).TimerChuteTimer();
+        LaisserTomber(f);
         // The right-click menu plays its column wherever the pointer is.
         Essai(f).CommandeColonne(1)->trigger();
         QCOMPARE(Essai(f).ColonneChute(), 1);
-        while (Essai(f).TimerChute()->isActive())
-            Essai(f).TimerChuteTimer();
+        LaisserTomber(f);
         QCOMPARE(Partie->NumCoup, 3);
         QCOMPARE(Partie->Cellule(3, 3, 1), 1);
         QCOMPARE(Partie->Cellule(3, 6, 1), 2);
@@ -458,8 +448,7 @@ private slots:
         const QPoint point(Essai(f).GauchePlateau() + 10, Essai(f).HautPlateau() + 30);
         QTest::mouseMove(Essai(f).Surface(), point);
         QTest::mouseClick(Essai(f).Surface(), Qt::LeftButton, {}, point);
-        while (Essai(f).TimerChute()->isActive())
-            Essai(f).TimerChuteTimer();
+        LaisserTomber(f);
         QCOMPARE(Partie->NumCoup, 1);
         QMouseEvent dbl(QEvent::MouseButtonDblClick, point, Essai(f).Surface()->mapToGlobal(point), Qt::LeftButton,
                         Qt::LeftButton, {});
@@ -508,9 +497,9 @@ private slots:
             for (int r = 1; r <= 6; ++r)
                 QCOMPARE(Partie->Case(4, r), r == ligne ? 1 : 0);
             const int y = Essai(f).HautPlateau() + (6 - ligne) * Essai(f).TailleCase() + Essai(f).TailleCase() / 2;
-            QCOMPARE(Essai(f).Image().pixelColor(x, y), Joueur1);
+            QCOMPARE(Essai(f).ImageClient().pixelColor(x, y), Joueur1);
             if (ligne < 6)
-                QCOMPARE(Essai(f).Image().pixelColor(x, y - Essai(f).TailleCase()), Fond);
+                QCOMPARE(Essai(f).ImageClient().pixelColor(x, y - Essai(f).TailleCase()), Fond);
             QCOMPARE(Essai(f).TimerChute()->isActive(), ligne > 1);
         }
         QVERIFY(!Essai(f).ChuteEnCours());
@@ -540,8 +529,8 @@ private slots:
         Essai(f).TimerChuteTimer();
         QCOMPARE(Partie->NumCoup, 3);
         for (int n = 1; n <= 7; ++n) {
-            QVERIFY(PixelsTeintes(Essai(f).Image(), BandeNumero(f, n), Joueur1) > 0);
-            QCOMPARE(PixelsTeintes(Essai(f).Image(), BandeNumero(f, n), Joueur2), 0);
+            QVERIFY(PixelsTeintes(Essai(f).ImageClient(), BandeNumero(f, n), Joueur1) > 0);
+            QCOMPARE(PixelsTeintes(Essai(f).ImageClient(), BandeNumero(f, n), Joueur2), 0);
         }
     }
 
@@ -564,7 +553,7 @@ private slots:
         Essai(f).FormMouseMove(x, Essai(f).HautPlateau() + 10);
         QCOMPARE(Essai(f).ColonneSurvolee(), 1);
         for (int i = 0; i < 5; ++i)
-            Jouer(f, 1);
+            JouerColonne(f, 1);
         QVERIFY(Essai(f).CommandeColonne(1)->isEnabled());
         // The sixth disc is drawn in row 6 and lands there at once.
         Essai(f).CommandeColonne(1)->trigger();
@@ -586,9 +575,9 @@ private slots:
         Essai(f).MenuItemPartieNouvelleClick();
         Essai(f).FormMouseMove(Essai(f).GauchePlateau() + 10, Essai(f).HautPlateau() + 10);
         for (int coup : {1, 2, 1, 2, 1, 2})
-            Jouer(f, coup);
+            JouerColonne(f, coup);
         const QRect bande = BandeNumero(f, 3);
-        Jouer(f, 1); // four of player 1 in column 1
+        JouerColonne(f, 1); // four of player 1 in column 1
         QCOMPARE(Partie->Gagnant, 1);
         QCOMPARE(Essai(f).TexteStatut(), QStringLiteral("C'est gagné ! Choisir Partie | Nouvelle (Ctrl+N) pour rejouer."));
         QCOMPARE(Essai(f).Curseur(), Qt::ForbiddenCursor);
@@ -599,14 +588,14 @@ private slots:
         QVERIFY(Essai(f).ChuteEnCours());
         QVERIFY(Essai(f).TimerAlignement()->isActive());
         // The numbers keep the colour of the player who has just won.
-        QVERIFY(PixelsTeintes(Essai(f).Image(), bande, Joueur1) > 0);
+        QVERIFY(PixelsTeintes(Essai(f).ImageClient(), bande, Joueur1) > 0);
         // Pointing at the board keeps the message.
         Essai(f).FormMouseMove(Essai(f).GauchePlateau() + 100, Essai(f).HautPlateau() + 10);
         QVERIFY(Essai(f).TexteStatut().startsWith(QStringLiteral("C'est gagné !")));
         QCOMPARE(Essai(f).Curseur(), Qt::ForbiddenCursor);
 
         const int x = Essai(f).GauchePlateau() + Essai(f).TailleCase() / 2;
-        auto pixel = [&](int r) { return Essai(f).Image().pixelColor(x, Essai(f).HautPlateau() + (6 - r) * Essai(f).TailleCase() + Essai(f).TailleCase() / 2); };
+        auto pixel = [&](int r) { return Essai(f).ImageClient().pixelColor(x, Essai(f).HautPlateau() + (6 - r) * Essai(f).TailleCase() + Essai(f).TailleCase() / 2); };
         Essai(f).TimerAlignementTimer(); // hidden
         QCOMPARE(Essai(f).TimerAlignement()->property("Tag").toInt(), 0);
         for (int r = 1; r <= 4; ++r) {
@@ -625,8 +614,8 @@ private slots:
         QCOMPARE(Partie->NumCoup, 7);
         // A full repaint shows the winner's colour, not that of player 2 whose turn it would be.
         Essai(f).DessinerPlateau();
-        QVERIFY(PixelsTeintes(Essai(f).Image(), bande, Joueur1) > 0);
-        QCOMPARE(PixelsTeintes(Essai(f).Image(), bande, Joueur2), 0);
+        QVERIFY(PixelsTeintes(Essai(f).ImageClient(), bande, Joueur1) > 0);
+        QCOMPARE(PixelsTeintes(Essai(f).ImageClient(), bande, Joueur2), 0);
         // New ends the blink.
         Essai(f).MenuItemPartieNouvelleClick();
         QVERIFY(!Essai(f).TimerAlignement()->isActive());
@@ -641,8 +630,8 @@ private slots:
         TFormMain& f = Ouvrir();
         Essai(f).MenuItemPartieNouvelleClick();
         for (int coup : {1, 1, 2, 2, 4, 4, 5, 5})
-            Jouer(f, coup);
-        Jouer(f, 3);
+            JouerColonne(f, coup);
+        JouerColonne(f, 3);
         QCOMPARE(Partie->Gagnant, 1);
         QCOMPARE(Partie->NbArriere + Partie->NbAvant + 1, 5);
         Essai(f).TimerAlignementTimer();
@@ -706,7 +695,7 @@ private slots:
                                     : f.frameGeometry().topLeft() - QPoint(5, 5));
         Essai(f).FormMouseMove(colonne3.x(), colonne3.y());
         for (int coup : {1, 2, 1, 2, 1, 2, 1})
-            Jouer(f, coup);
+            JouerColonne(f, coup);
         QVERIFY(Essai(f).TexteStatut().startsWith(QStringLiteral("C'est gagné !")));
 
         if (ouverte.isEmpty()) {
@@ -737,7 +726,7 @@ private slots:
         Essai(f).MenuItemPartieNouvelleClick();
         for (int coup : PartieNulle) {
             QVERIFY(Essai(f).CommandeColonne(coup)->isEnabled());
-            Jouer(f, coup);
+            JouerColonne(f, coup);
             QCOMPARE(Partie->Gagnant, 0);
         }
         QCOMPARE(Partie->NumCoup, 42);
@@ -745,8 +734,8 @@ private slots:
             QVERIFY(!a->isEnabled());
         QVERIFY(Essai(f).TexteStatut().isEmpty());
         QVERIFY(!Essai(f).TimerAlignement()->isActive());
-        QVERIFY(PixelsTeintes(Essai(f).Image(), BandeNumero(f, 1), Joueur1) > 0);
-        QCOMPARE(PixelsTeintes(Essai(f).Image(), BandeNumero(f, 1), Joueur2), 0);
+        QVERIFY(PixelsTeintes(Essai(f).ImageClient(), BandeNumero(f, 1), Joueur1) > 0);
+        QCOMPARE(PixelsTeintes(Essai(f).ImageClient(), BandeNumero(f, 1), Joueur2), 0);
         // Even a stale enabled command cannot drop a 43rd disc.
         Essai(f).CommandeColonne(1)->setEnabled(true);
         Essai(f).CommandeColonne(1)->trigger();
@@ -778,7 +767,7 @@ private slots:
         if (coups >= 0)
             Essai(f).MenuItemPartieNouvelleClick();
         for (int i = 0; i < coups; ++i)
-            Jouer(f, 1);
+            JouerColonne(f, 1);
         for (int i = 0; i < defaits; ++i)
             Essai(f).MenuItemDefaire()->trigger();
         if (reponse >= 0)

@@ -2,12 +2,13 @@
 // keeps the previous file whole, and a process killed while saving leaves
 // either the old game or the new one, never a mix or a stub.
 
-#include "bureau_isole.h"
+#include "support/bureau_isole.h"
 #include "support/fichiers.h"
 #include "window/essai_form_main.h"
-#include "faux_interactions.h"
-#include "limite_taille_fichier.h"
-#include "pion_a_la_main.h"
+#include "support/faux_interactions.h"
+#include "support/limite_taille_fichier.h"
+#include "support/pion_a_la_main.h"
+#include "support/jouer_colonne.h"
 
 #include "files/fichier_regulier.h"
 #include "settings/fichier_couleurs.h"
@@ -183,12 +184,7 @@ class TestSauvegarde : public QObject
         return *w;
     }
 
-    void Jouer(int colonne)
-    {
-        Essai(*w).CommandeColonne(colonne)->trigger();
-        while (Essai(*w).TimerChute()->isActive())
-            Essai(*w).TimerChuteTimer();
-    }
+    void Jouer(int colonne) { JouerColonne(*w, colonne); }
 
     void VerifierBoiteDEchec(qsizetype avant)
     {

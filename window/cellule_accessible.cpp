@@ -31,7 +31,7 @@ QString TCelluleAccessible::text(QAccessible::Text t) const
 {
     if (t == QAccessible::Name)
         return Table->NomCellule(Ligne, Colonne);
-    if (t == QAccessible::Description && !EnTete())
+    if (t == QAccessible::Description && !EstTitreDeColonne())
         return Table->SuiteCellule();
     return QString();
 }
@@ -43,7 +43,7 @@ QRect TCelluleAccessible::rect() const
 
 QAccessible::Role TCelluleAccessible::role() const
 {
-    return EnTete() ? QAccessible::ColumnHeader : QAccessible::Cell;
+    return EstTitreDeColonne() ? QAccessible::ColumnHeader : QAccessible::Cell;
 }
 
 QAccessible::State TCelluleAccessible::state() const
@@ -51,8 +51,8 @@ QAccessible::State TCelluleAccessible::state() const
     QAccessible::State etat;
     etat.readOnly = true;
     // Outside a game the table has no rows: its cells are gone.
-    etat.invisible = !EnTete() && Ligne >= Table->rowCount();
-    if (!EnTete() && !etat.invisible) {
+    etat.invisible = !EstTitreDeColonne() && Ligne >= Table->rowCount();
+    if (!EstTitreDeColonne() && !etat.invisible) {
         // The reading cursor's cell holds the focus while the board does.
         etat.focusable = true;
         etat.focused = Table->focusChild() == this;
@@ -67,7 +67,7 @@ void* TCelluleAccessible::interface_cast(QAccessible::InterfaceType type)
 
 QList<QAccessibleInterface*> TCelluleAccessible::columnHeaderCells() const
 {
-    if (EnTete())
+    if (EstTitreDeColonne())
         return {};
-    return {Table->EnTete(Colonne)};
+    return {Table->TitreDeColonne(Colonne)};
 }

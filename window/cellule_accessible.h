@@ -38,7 +38,7 @@ public:
     QAccessibleInterface* table() const override;
 
 private:
-    bool EnTete() const { return Ligne < 0; }
+    bool EstTitreDeColonne() const { return Ligne < 0; }
 
     TPlateauAccessible* Table;
     int Ligne;

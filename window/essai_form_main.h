@@ -57,7 +57,7 @@ public:
     quint32 Color() const { return f.Color(); }
     void SetColor(quint32 couleur) const { f.SetColor(couleur); }
     QSize TailleClient() const { return f.TailleClient(); }
-    const QImage& Image() const { return f.Image(); }
+    const QImage& ImageClient() const { return f.ImageClient(); }
     void MontrerImage(QPainter& p, const QRect& zone) const { f.MontrerImage(p, zone); }
     QWidget* Surface() const { return f.Surface(); }
     QString TexteStatut() const { return f.TexteStatut(); }

@@ -93,8 +93,8 @@ TFormMain::TFormMain(const QStringList& arguments, QWidget* parent)
         barre->setStyle(styleBarre);
 
     setFont(PoliceFenetre());
-    ImagePlateau = QImage(1, 1, QImage::Format_RGB32);
-    ImagePlateau.fill(CouleurImage);
+    ImageGardee = QImage(1, 1, QImage::Format_RGB32);
+    ImageGardee.fill(CouleurImage);
     ClientImage = QSize(1, 1);
 
     TimerChute = new QTimer(this);

@@ -100,7 +100,7 @@ private:
     // What a player sees: the client area (below the menu bar, the status
     // bar's strip included), its kept image, the status text and cursor.
     QSize TailleClient() const;
-    const QImage& Image() const;
+    const QImage& ImageClient() const;
     // Paints the client area's part zone from the kept image.
     void MontrerImage(QPainter& p, const QRect& zone) const;
     QWidget* Surface() const;
@@ -145,7 +145,7 @@ protected:
     void moveEvent(QMoveEvent* e) override;
 
 private:
-    class Toile;
+    class PeintreImage;
 
     void DefinirTexteStatut(const QString& texte);
     void DefinirCurseur(Qt::CursorShape curseur);
@@ -154,21 +154,21 @@ private:
     bool ClavierALaFenetre() const;
     // Where the kept image lies: its part of the client area (in client
     // pixels) and its size in device pixels.
-    struct PlaceImage
+    struct EmplacementImage
     {
         QRect zone;
         QSize client;
         qreal ratio = 1;
         QSize pixels;
     };
-    PlaceImage Place() const;
+    EmplacementImage CalculerEmplacement() const;
     void PreparerImage();
     void RattraperImage();
     void TracerPlateau();
     static QRect RectangleImage(QPoint origine, QSize pixels, qreal ratio);
     void RemplirAutour(QPainter& p, const QRect& zone, const QRect& image) const;
     void Centrer();
-    void CopierCase(const Toile& toile, const QImage& vue, int x0, int y0, QPoint phase);
+    void CopierCase(const PeintreImage& dessin, const QImage& vue, int x0, int y0, QPoint phase);
     QImage ImageCase(int T, qreal ratio, QPoint phase, const QColor& plateau, const QColor& fond,
                      const QColor& remplissage);
     QRect ZoneDessinee() const;
@@ -183,17 +183,18 @@ private:
     QLabel* TexteBarre = nullptr;
     // The kept image of the board's part of the client area, which starts
     // at OrigineImage; the rest shows CouleurImage.
-    QImage ImagePlateau;
+    QImage ImageGardee;
     QPoint OrigineImage;
     QRect ZoneImage;
     QSize ClientImage;
     QColor CouleurImage = Qt::black;
-    mutable QImage ImageEntiere;
+    // The whole client area as it shows, composed when asked for.
+    mutable QImage ImageClientComposee;
     // Until the first paint the picture waits to be drawn where it is first
     // needed: the kept image then lags behind it.
     bool PeintureFaite = false;
     bool ImageEnRetard = false;
-    Toile* ToileCourante = nullptr;
+    PeintreImage* PeintreCourant = nullptr;
     // The looks of a cell drawn so far, each copied where it shows.
     struct VueCase
     {

@@ -16,29 +16,29 @@
 
 // Every drawing operation paints into the kept image through one painter:
 // nested calls share the painter of the outermost one.
-class TFormMain::Toile
+class TFormMain::PeintreImage
 {
 public:
     // The kept image, brought up to the picture first when it lags behind.
-    explicit Toile(TFormMain& f) : fenetre(f)
+    explicit PeintreImage(TFormMain& f) : fenetre(f)
     {
-        if (fenetre.ToileCourante)
+        if (fenetre.PeintreCourant)
             return;
         const bool enRetard = std::exchange(fenetre.ImageEnRetard, false);
         if (enRetard)
             fenetre.PreparerImage();
-        Commencer(fenetre.ImagePlateau, fenetre.OrigineImage);
+        Commencer(fenetre.ImageGardee, fenetre.OrigineImage);
         if (enRetard)
             fenetre.TracerPlateau();
     }
-    ~Toile()
+    ~PeintreImage()
     {
         if (peintre)
-            fenetre.ToileCourante = nullptr;
+            fenetre.PeintreCourant = nullptr;
     }
     QPainter& operator*() const { return *courante().peintre; }
     QPainter* operator->() const { return &*courante().peintre; }
-    QImage& Image() const { return *courante().image; }
+    QImage& Cible() const { return *courante().image; }
     QPoint Origine() const { return courante().origine; }
 
 private:
@@ -48,9 +48,9 @@ private:
         origine = coin;
         peintre.emplace(&cible);
         peintre->translate(-coin);
-        fenetre.ToileCourante = this;
+        fenetre.PeintreCourant = this;
     }
-    const Toile& courante() const { return peintre ? *this : *fenetre.ToileCourante; }
+    const PeintreImage& courante() const { return peintre ? *this : *fenetre.PeintreCourant; }
 
     TFormMain& fenetre;
     QImage* image = nullptr;
@@ -172,9 +172,9 @@ QRect TFormMain::ZoneDessinee() const
 // The kept image follows the client size, the board and the screen's pixel
 // density.  Its corner lies on whole device pixels, so what is drawn there
 // is the same picture as over the whole client area.
-TFormMain::PlaceImage TFormMain::Place() const
+TFormMain::EmplacementImage TFormMain::CalculerEmplacement() const
 {
-    PlaceImage place;
+    EmplacementImage place;
     place.client = TailleClient().expandedTo(QSize(1, 1));
     place.ratio = SurfacePlateau->devicePixelRatioF();
     const qreal ratio = place.ratio;
@@ -198,36 +198,36 @@ TFormMain::PlaceImage TFormMain::Place() const
 
 void TFormMain::PreparerImage()
 {
-    const PlaceImage place = Place();
-    if (place.zone == ZoneImage && place.client == ClientImage && place.ratio == ImagePlateau.devicePixelRatio())
+    const EmplacementImage place = CalculerEmplacement();
+    if (place.zone == ZoneImage && place.client == ClientImage && place.ratio == ImageGardee.devicePixelRatio())
         return;
     ZoneImage = place.zone;
     ClientImage = place.client;
     OrigineImage = place.zone.topLeft();
-    ImagePlateau = QImage(place.pixels, QImage::Format_RGB32);
-    ImagePlateau.setDevicePixelRatio(place.ratio);
+    ImageGardee = QImage(place.pixels, QImage::Format_RGB32);
+    ImageGardee.setDevicePixelRatio(place.ratio);
     // DessinerPlateau fills it whole right after.
 }
 
-const QImage& TFormMain::Image() const
+const QImage& TFormMain::ImageClient() const
 {
     // Only when the picture is drawn changes: it is the same.
     if (ImageEnRetard)
         const_cast<TFormMain*>(this)->RattraperImage();
-    const qreal ratio = ImagePlateau.devicePixelRatio();
+    const qreal ratio = ImageGardee.devicePixelRatio();
     const QSize plein = ClientImage * ratio;
-    if (OrigineImage.isNull() && ImagePlateau.size() == plein)
-        return ImagePlateau;
+    if (OrigineImage.isNull() && ImageGardee.size() == plein)
+        return ImageGardee;
     // The whole client area as it shows: the background, then the board's part.
-    ImageEntiere = QImage(plein, QImage::Format_RGB32);
-    ImageEntiere.setDevicePixelRatio(ratio);
-    ImageEntiere.fill(CouleurImage);
+    ImageClientComposee = QImage(plein, QImage::Format_RGB32);
+    ImageClientComposee.setDevicePixelRatio(ratio);
+    ImageClientComposee.fill(CouleurImage);
     const int x = qRound(OrigineImage.x() * ratio);
     const int y = qRound(OrigineImage.y() * ratio);
-    const int largeur = qMin(ImagePlateau.width(), plein.width() - x);
-    for (int j = 0; j < ImagePlateau.height() && y + j < plein.height(); ++j)
-        std::memcpy(ImageEntiere.scanLine(y + j) + x * 4, ImagePlateau.constScanLine(j), size_t(largeur) * 4);
-    return ImageEntiere;
+    const int largeur = qMin(ImageGardee.width(), plein.width() - x);
+    for (int j = 0; j < ImageGardee.height() && y + j < plein.height(); ++j)
+        std::memcpy(ImageClientComposee.scanLine(y + j) + x * 4, ImageGardee.constScanLine(j), size_t(largeur) * 4);
+    return ImageClientComposee;
 }
 
 // Before the game changes under a picture that the kept image lags behind,
@@ -235,7 +235,7 @@ const QImage& TFormMain::Image() const
 void TFormMain::RattraperImage()
 {
     if (ImageEnRetard)
-        Toile toile(*this);
+        PeintreImage dessin(*this);
 }
 
 // The board's part covers its whole client pixels, and at most one more
@@ -253,10 +253,10 @@ void TFormMain::RemplirAutour(QPainter& p, const QRect& zone, const QRect& image
 
 void TFormMain::MontrerImage(QPainter& p, const QRect& zone) const
 {
-    const QRect image = RectangleImage(OrigineImage, ImagePlateau.size(), ImagePlateau.devicePixelRatio());
+    const QRect image = RectangleImage(OrigineImage, ImageGardee.size(), ImageGardee.devicePixelRatio());
     RemplirAutour(p, zone, image);
     if (zone.intersects(image.adjusted(0, 0, 1, 1)))
-        p.drawImage(OrigineImage, ImagePlateau);
+        p.drawImage(OrigineImage, ImageGardee);
 }
 
 void TFormMain::FormPaint(QPainter& p, const QRect& zone)
@@ -279,7 +279,7 @@ void TFormMain::DessinerPlateau()
     // Before the first paint nothing shows yet, and the layout may still
     // resize the window: the picture is drawn once, at the first paint or
     // as soon as something draws over it.
-    if (!PeintureFaite && !ToileCourante) {
+    if (!PeintureFaite && !PeintreCourant) {
         ImageEnRetard = true;
         SurfacePlateau->update();
         return;
@@ -287,7 +287,7 @@ void TFormMain::DessinerPlateau()
     ImageEnRetard = false;
     PreparerImage();
     {
-        Toile toile(*this);
+        PeintreImage dessin(*this);
         TracerPlateau();
     }
     SurfacePlateau->update();
@@ -296,19 +296,19 @@ void TFormMain::DessinerPlateau()
 // The whole picture into the kept image.
 void TFormMain::TracerPlateau()
 {
-    Toile toile(*this);
+    PeintreImage dessin(*this);
     const QSize client = TailleClient();
     CouleurImage = VersQColor(Couleur);
-    toile->fillRect(QRect(0, 0, client.width(), client.height()), CouleurImage);
+    dessin->fillRect(QRect(0, 0, client.width(), client.height()), CouleurImage);
     if (!Partie)
         return;
     DessinerNumeros();
     // Lines are drawn as one-pixel rectangles: start point in, end point out.
     const QColor plateau = VersQColor(TabCouleurs[0]);
     for (int i = 0; i <= 7; ++i) {
-        toile->fillRect(GauchePlateau + i * TailleCase, HautPlateau, 1, HauteurPlateau, plateau);
+        dessin->fillRect(GauchePlateau + i * TailleCase, HautPlateau, 1, HauteurPlateau, plateau);
         if (i <= 6)
-            toile->fillRect(GauchePlateau, HautPlateau + i * TailleCase, LargeurPlateau, 1, plateau);
+            dessin->fillRect(GauchePlateau, HautPlateau + i * TailleCase, LargeurPlateau, 1, plateau);
     }
     for (int c = 1; c <= NbColonnes; ++c)
         for (int r = 1; r <= NbLignes; ++r)
@@ -325,7 +325,7 @@ void TFormMain::DessinerCase(quint8 c, quint8 r)
     const int x0 = G + (c - 1) * T;
     const int y0 = H + (6 - r) * T;
     {
-        Toile toile(*this);
+        PeintreImage dessin(*this);
         const quint8 v = Partie->Case(c, r);
         const QColor plateau = VersQColor(TabCouleurs[0]);
         const QColor fond = VersQColor(Couleur);
@@ -333,17 +333,17 @@ void TFormMain::DessinerCase(quint8 c, quint8 r)
         // A copy is the same picture only where cells lie on whole device
         // pixels, or where a cell's device pixels are those of the look drawn
         // with the same offset; its disc must then keep inside its fill.
-        const qreal ratio = toile.Image().devicePixelRatio();
+        const qreal ratio = dessin.Cible().devicePixelRatio();
         const int entier = int(ratio);
         if (T > 2 && entier == ratio)
-            CopierCase(toile, ImageCase(T, entier, QPoint(), plateau, fond, remplissage), x0, y0, QPoint());
+            CopierCase(dessin, ImageCase(T, entier, QPoint(), plateau, fond, remplissage), x0, y0, QPoint());
         else if (T >= 20 && PasEntier(ratio) == 2)
-            CopierCase(toile, ImageCase(T, ratio, QPoint(x0 & 1, y0 & 1), plateau, fond, remplissage), x0, y0,
+            CopierCase(dessin, ImageCase(T, ratio, QPoint(x0 & 1, y0 & 1), plateau, fond, remplissage), x0, y0,
                        QPoint(x0 & 1, y0 & 1));
         else
-            PeindreCase(*toile, x0, y0, T, plateau, fond, remplissage);
+            PeindreCase(*dessin, x0, y0, T, plateau, fond, remplissage);
     }
-    if (!ToileCourante)
+    if (!PeintreCourant)
         SurfacePlateau->update(QRect(x0, y0, T, T));
 }
 
@@ -352,10 +352,10 @@ void TFormMain::DessinerCase(quint8 c, quint8 r)
 // fill's edges round in device pixels exactly as they would over the
 // canvas, whole pixels away.  A painter would scale the look by 1 at a high
 // density, which costs several times the copy.
-void TFormMain::CopierCase(const Toile& toile, const QImage& vue, int x0, int y0, QPoint phase)
+void TFormMain::CopierCase(const PeintreImage& dessin, const QImage& vue, int x0, int y0, QPoint phase)
 {
-    QImage& image = toile.Image();
-    const QPoint origine = toile.Origine();
+    QImage& image = dessin.Cible();
+    const QPoint origine = dessin.Origine();
     const qreal ratio = image.devicePixelRatio();
     const int T = TailleCase;
     const QRect source(QPoint(qRound((phase.x() + 1) * ratio), qRound((phase.y() + 1) * ratio)),
@@ -382,18 +382,18 @@ void TFormMain::DessinerNumeros()
     const QColor fond = VersQColor(Couleur);
     QRect zone;
     {
-        Toile toile(*this);
-        toile->setFont(font());
-        toile->setPen(texte);
+        PeintreImage dessin(*this);
+        dessin->setFont(font());
+        dessin->setPen(texte);
         for (int n = 1; n <= NbColonnes; ++n) {
             QRect encre;
             const QRect boite = BoiteNumero(n, mesure, &encre);
             // The ink may reach past the advance (so Windows draws Tahoma): cleared too.
-            toile->fillRect(boite | encre, fond);
-            toile->drawText(boite.x(), boite.y() + mesure.ascent(), QString::number(n));
+            dessin->fillRect(boite | encre, fond);
+            dessin->drawText(boite.x(), boite.y() + mesure.ascent(), QString::number(n));
             zone |= boite | encre;
         }
     }
-    if (!ToileCourante)
+    if (!PeintreCourant)
         SurfacePlateau->update(zone);
 }

@@ -118,7 +118,7 @@ QAccessibleInterface* TPlateauAccessible::cellAt(int ligne, int colonne) const
     return Cellule(ligne * NbColonnes + colonne);
 }
 
-QAccessibleInterface* TPlateauAccessible::EnTete(int colonne) const
+QAccessibleInterface* TPlateauAccessible::TitreDeColonne(int colonne) const
 {
     return colonne >= 0 && colonne < NbColonnes ? Cellule(NbCases + colonne) : nullptr;
 }
@@ -153,7 +153,7 @@ QString TPlateauAccessible::NomCellule(int ligne, int colonne) const
     if (ligne < 0)
         return columnDescription(colonne);
     const TPlateauLu plateau = Lire();
-    return plateau.Partie() ? plateau.NomCase(colonne + 1, NbLignes - ligne) : QString();
+    return plateau.AUnePartie() ? plateau.NomCase(colonne + 1, NbLignes - ligne) : QString();
 }
 
 QRect TPlateauAccessible::RectangleCellule(int ligne, int colonne) const
@@ -185,16 +185,16 @@ void TPlateauAccessible::Signaler()
     const TPlateauLu maintenant = Lire();
     const TPlateauLu avant = Signale;
     Signale = maintenant;
-    if (avant.Partie() != maintenant.Partie()) {
+    if (avant.AUnePartie() != maintenant.AUnePartie()) {
         // The table has grown its 42 cells, or lost them.
         QAccessibleTableModelChangeEvent remise(widget(), QAccessibleTableModelChangeEvent::ModelReset);
         QAccessible::updateAccessibility(&remise);
         for (int i = 0; i < NbCases; ++i) {
-            QAccessibleEvent e(Cellule(i), maintenant.Partie() ? QAccessible::ObjectCreated
+            QAccessibleEvent e(Cellule(i), maintenant.AUnePartie() ? QAccessible::ObjectCreated
                                                                : QAccessible::ObjectDestroyed);
             QAccessible::updateAccessibility(&e);
         }
-    } else if (maintenant.Partie()) {
+    } else if (maintenant.AUnePartie()) {
         for (int i = 0; i < NbCases; ++i) {
             const int c = i % NbColonnes + 1;
             const int r = NbLignes - i / NbColonnes;
@@ -212,7 +212,7 @@ void TPlateauAccessible::Signaler()
     QAccessibleEvent description(widget(), QAccessible::DescriptionChanged);
     QAccessible::updateAccessibility(&description);
 
-    if (!maintenant.Partie()) {
+    if (!maintenant.AUnePartie()) {
         IndexCurseur = -1;
         // No cell left to stand on: the board itself, which says there is no game.
         if (widget()->hasFocus()) {
@@ -221,7 +221,7 @@ void TPlateauAccessible::Signaler()
         }
         return;
     }
-    if (!avant.Partie()) {
+    if (!avant.AUnePartie()) {
         // New cells: the cursor starts on the last disc, whose focus tells it.
         IndexCurseur = IndexDepart(maintenant);
         Focaliser();

@@ -58,7 +58,7 @@ public:
     // the header of a column for row -1.
     QString NomCellule(int ligne, int colonne) const;
     QRect RectangleCellule(int ligne, int colonne) const;
-    QAccessibleInterface* EnTete(int colonne) const;
+    QAccessibleInterface* TitreDeColonne(int colonne) const;
 
     // Tells screen readers what changed since the last time: the cells that
     // changed and the descriptions, then the news, said once.  Waits while a

@@ -5,7 +5,7 @@ TPlateauLu::TPlateauLu(const std::optional<TTetralune>& position, const QString&
     if (!position)
         return;
     const TTetralune& p = *position;
-    EnJeu = true;
+    PartieExiste = true;
     Coup = p.NumCoup;
     CoupMax = p.NumCoupMax;
     Gagnant = p.Gagnant;
@@ -37,7 +37,7 @@ QString TPlateauLu::NomCase(int colonne, int ligne) const
 QString TPlateauLu::Description() const
 {
     QString texte = Etat();
-    if (EnJeu && ColonneDuDernier != 0)
+    if (PartieExiste && ColonneDuDernier != 0)
         texte += QStringLiteral(" Dernier pion : joueur %1, colonne %2, rangée %3.")
                      .arg(Case(ColonneDuDernier, LigneDuDernier))
                      .arg(ColonneDuDernier)
@@ -47,7 +47,7 @@ QString TPlateauLu::Description() const
 
 QString TPlateauLu::Etat() const
 {
-    if (!EnJeu)
+    if (!PartieExiste)
         return QStringLiteral("Aucune partie. Choisir Partie | Nouvelle (%1) pour commencer.").arg(Nouvelle);
     QString texte;
     if (Gagnant != 0) {
@@ -69,10 +69,10 @@ QString TPlateauLu::Etat() const
 
 QString TPlateauLu::Nouvelles(const TPlateauLu& avant) const
 {
-    if (!EnJeu)
+    if (!PartieExiste)
         return Etat();
     int poses = 0, retires = 0, autres = 0, colonne = 0, ligne = 0;
-    for (int c = 1; c <= NbColonnes && avant.EnJeu; ++c)
+    for (int c = 1; c <= NbColonnes && avant.PartieExiste; ++c)
         for (int r = 1; r <= NbLignes; ++r) {
             const int a = avant.Case(c, r), b = Case(c, r);
             if (a == b)

@@ -14,7 +14,7 @@ public:
     // nouvelle: the New command's shortcut text, for the hint without a game.
     TPlateauLu(const std::optional<TTetralune>& position, const QString& nouvelle);
 
-    bool Partie() const { return EnJeu; }
+    bool AUnePartie() const { return PartieExiste; }
     // Cell (column 1..7, row 1..6): 0 empty, 1 or 2 a player's disc.
     quint8 Case(int colonne, int ligne) const { return Cases[colonne - 1][ligne - 1]; }
     // "Colonne 4, rangée 1 : pion du joueur 1"
@@ -31,7 +31,7 @@ public:
     int LigneDernier() const { return LigneDuDernier; }
 
 private:
-    bool EnJeu = false;
+    bool PartieExiste = false;
     quint8 Cases[NbColonnes][NbLignes] = {};
     int Coup = 0;
     int CoupMax = 0;

@@ -3,7 +3,8 @@
 // The program's registration and colours file go to a temporary folder, so
 // nothing of the user's desktop changes.
 
-#include "faux_interactions.h"
+#include "support/faux_interactions.h"
+#include "support/jouer_colonne.h"
 #include "window/essai_form_main.h"
 
 #include "settings/couleurs_f.h"
@@ -23,13 +24,6 @@ namespace {
 
 // A game under way: player 1 (yellow) is to move, with a threat on the board.
 const int Coups[] = {4, 4, 3, 5, 2, 2, 5, 3, 3, 6};
-
-void Jouer(TFormMain& fenetre, int colonne)
-{
-    Essai(fenetre).CommandeColonne(colonne)->trigger();
-    while (Essai(fenetre).TimerChute()->isActive())
-        Essai(fenetre).TimerChuteTimer();
-}
 
 bool Enregistrer(QWidget& fenetre, const QString& chemin)
 {
@@ -75,7 +69,7 @@ int main(int argc, char* argv[])
 
     Essai(fenetre).MenuItemPartieNouvelleClick();
     for (const int colonne : Coups)
-        Jouer(fenetre, colonne);
+        JouerColonne(fenetre, colonne);
     // The pointer over column 6: its hint in the status bar.
     Essai(fenetre).FormMouseMove(Essai(fenetre).GauchePlateau() + 5 * Essai(fenetre).TailleCase() + Essai(fenetre).TailleCase() / 2,
                           Essai(fenetre).HautPlateau() + Essai(fenetre).TailleCase());

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "model/basetl.h"
-#include "pion_a_la_main.h"
+#include "support/pion_a_la_main.h"
 #include "support/fichiers.h"
 
 #include <QElapsedTimer>

@@ -3,7 +3,7 @@
 // The real main window shown on the test's platform, its boxes and dialogs
 // answered by the fake interactions for as long as it lives.
 
-#include "faux_interactions.h"
+#include "support/faux_interactions.h"
 
 #include "window/main_f.h"
 

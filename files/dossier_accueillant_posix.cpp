@@ -2,17 +2,11 @@
 
 #include "files/chemin_brut.h"
 
-#ifdef Q_OS_UNIX
 #include <QRandomGenerator>
 
 #include <cerrno>
 #include <fcntl.h>
 #include <unistd.h>
-#else
-#include <QTemporaryFile>
-#endif
-
-#ifdef Q_OS_UNIX
 
 namespace {
 
@@ -67,13 +61,3 @@ bool DossierAccueilleFichiers(const QString& dossier)
     ::close(d);
     return accueille;
 }
-
-#else
-
-bool DossierAccueilleFichiers(const QString& dossier)
-{
-    QTemporaryFile essai(dossier + QStringLiteral("/VTL-essai-XXXXXX"));
-    return essai.open(); // removed when it goes out of scope
-}
-
-#endif

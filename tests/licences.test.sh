@@ -7,8 +7,10 @@ exiger reuse git
 # Outside a clone (a source tarball, a package build), reuse cannot tell
 # the sources from a build folder inside them.
 haut=$(git -C "$VTL_SOURCE_DIR" rev-parse --show-toplevel 2>/dev/null || true)
-[ -n "$haut" ] && [ "$haut" -ef "$VTL_SOURCE_DIR" ] \
-    || { echo "SKIP: $VTL_SOURCE_DIR is not a git clone of its own"; exit 77; }
+if [ "$haut" != "$(cd "$VTL_SOURCE_DIR" && pwd -P)" ]; then
+    echo "SKIP: $VTL_SOURCE_DIR is not a git clone of its own"
+    exit 77
+fi
 journal=$(mktemp)
 trap 'rm -f "$journal"' EXIT
 if ! (cd "$VTL_SOURCE_DIR" && reuse lint) >"$journal" 2>&1; then

@@ -5,9 +5,11 @@
 set -eu
 missing=""
 for p in "$@"; do
-    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
-        missing="$missing $p"
-    fi
+    etat=$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null) || etat=""
+    case $etat in
+    *"install ok installed"*) ;;
+    *) missing="$missing $p" ;;
+    esac
 done
 [ -n "$missing" ] || exit 0
 

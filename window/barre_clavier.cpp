@@ -8,6 +8,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QProxyStyle>
+#include <QStyleOptionMenuItem>
 #include <QTimer>
 
 #include <utility>
@@ -29,6 +30,21 @@ public:
         if (hint == SH_MenuBar_AltKeyNavigation)
             return qobject_cast<const QMenuBar*>(widget) ? 1 : 0;
         return QProxyStyle::styleHint(hint, option, widget, retour);
+    }
+
+    // Some styles (Fusion) light a title only while its menu is open: the
+    // title the bar's keys stand on is drawn as that one.
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* p,
+                     const QWidget* widget) const override
+    {
+        if (element == CE_MenuBarItem && widget && widget->hasFocus() && (option->state & State_Selected))
+            if (const auto* titre = qstyleoption_cast<const QStyleOptionMenuItem*>(option)) {
+                QStyleOptionMenuItem allume = *titre;
+                allume.state |= State_Sunken;
+                QProxyStyle::drawControl(element, &allume, p, widget);
+                return;
+            }
+        QProxyStyle::drawControl(element, option, p, widget);
     }
 };
 

@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 #ifdef Q_OS_LINUX
@@ -432,6 +433,139 @@ private slots:
                                        .arg(dehors.x()).arg(dehors.y()).arg(dehors.width()).arg(dehors.height())
                                        .arg(bureau.x()).arg(bureau.y()).arg(bureau.width()).arg(bureau.height())));
         QCOMPARE(dehors.top(), bureau.top());
+    }
+
+    // The menu bar by keyboard under openbox: a lit title is seen on the
+    // screen, a menu is a window of its own, and a digit plays exactly once
+    // the board has the keys back.
+    void barreAuClavier()
+    {
+        const QString openbox = QStandardPaths::findExecutable(QStringLiteral("openbox"));
+        if (openbox.isEmpty())
+            QSKIP("openbox is not installed (scripts/setup installs it)");
+        const QString erreur = Demarrer(QStringLiteral("1024x768x24"));
+        QVERIFY2(erreur.isEmpty(), qPrintable(erreur));
+        Lancer(openbox, {}, Environnement());
+        QVERIFY2(Attendre([&] { return ProprieteRacine(QStringLiteral("_NET_SUPPORTING_WM_CHECK")).contains(QLatin1String("window id")); }),
+                 "the window manager did not start");
+        const QString copie = Installer();
+        QVERIFY(!copie.isEmpty());
+        QProcess* vtl = Lancer(copie, {}, Environnement());
+        const TSessionX x = Session();
+        TFenetreX f;
+        QVERIFY2(AttendreFenetre(vtl->processId(), Titre, f), qPrintable(Journal(1)));
+        Attendre([&] {
+            const QRect v = Client(f.id);
+            const bool stable = v == f.cadre;
+            f.cadre = v;
+            return stable;
+        });
+        // The pointer off the window: no title lit by hovering.
+        x.X({QStringLiteral("mousemove"), QStringLiteral("1010"), QStringLiteral("750")});
+        TGeometrie g;
+        QVERIFY2(Mesurer(x.Capture(f), 1, g), "the menu bar's bottom was not found");
+        TPartieAttendue attendue;
+        QString ecart;
+        x.Touche(f, QStringLiteral("ctrl+n"));
+        QVERIFY2(AttendreEcran(f, g, attendue.t, ecart), qPrintable(ecart));
+
+        const auto barre = [&] { return x.Capture(f).copy(0, 0, f.cadre.width(), g.menu); };
+        const QImage eteinte = barre();
+        // The columns of the bar that differ from the unlit one.
+        const auto allume = [&](const QImage& vue) {
+            int gauche = -1;
+            int droite = -1;
+            for (int xx = 0; xx < vue.width(); ++xx)
+                for (int yy = 0; yy < vue.height(); ++yy)
+                    if (vue.pixel(xx, yy) != eteinte.pixel(xx, yy)) {
+                        if (gauche < 0)
+                            gauche = xx;
+                        droite = xx;
+                        break;
+                    }
+            return std::pair{gauche, droite};
+        };
+        const auto attendreAllume = [&](std::pair<int, int>& titre) {
+            return Attendre([&] { return (titre = allume(barre())).first >= 0; });
+        };
+        const auto attendreEteinte = [&] { return Attendre([&] { return allume(barre()).first < 0; }); };
+        const auto menus = [&] {
+            QList<TFenetreX> autres;
+            for (const TFenetreX& v : x.Fenetres(vtl->processId()))
+                if (v.id != f.id)
+                    autres << v;
+            return autres;
+        };
+        const auto attendreMenu = [&](TFenetreX& menu) {
+            return Attendre([&] {
+                const QList<TFenetreX> m = menus();
+                if (m.isEmpty())
+                    return false;
+                menu = m.first();
+                menu.cadre = Client(menu.id);
+                return true;
+            });
+        };
+        const auto touche = [&](const char* nom) { x.X({QStringLiteral("key"), QString::fromLatin1(nom)}); };
+        const auto jouer = [&](int c) {
+            touche(QByteArray::number(c).constData());
+            attendue.Jouer(c);
+            return AttendreEcran(f, g, attendue.t, ecart);
+        };
+        x.Focaliser(f);
+
+        // A tap of Alt lights the first title, F10 too; a digit then plays
+        // nothing, and one Escape gives the keys back.
+        std::pair<int, int> partie;
+        for (const char* entree : {"Alt_L", "F10"}) {
+            touche(entree);
+            QVERIFY2(attendreAllume(partie), entree);
+            QVERIFY2(partie.first < 20, entree);
+            touche("3");
+            QTest::qWait(300);
+            touche("Escape");
+            QVERIFY2(attendreEteinte(), entree);
+            QVERIFY2(jouer(1), qPrintable(QStringLiteral("%1: %2").arg(QLatin1String(entree), ecart)));
+        }
+
+        // Alt then E opens the Edition menu, right of Partie's.
+        touche("Alt_L");
+        QVERIFY(attendreAllume(partie));
+        touche("e");
+        TFenetreX menu;
+        QVERIFY2(attendreMenu(menu), "Alt then E opened no menu");
+        QVERIFY2(menu.cadre.left() > f.cadre.left() + partie.second,
+                 qPrintable(QStringLiteral("menu at %1, the window at %2").arg(menu.cadre.left()).arg(f.cadre.left())));
+        touche("Escape");
+        QVERIFY(Attendre([&] { return menus().isEmpty(); }));
+        std::pair<int, int> titre;
+        QVERIFY2(attendreAllume(titre), "Escape left no title lit");
+        QVERIFY(titre.first > partie.second);
+        touche("Escape");
+        QVERIFY(attendreEteinte());
+        QVERIFY2(jouer(2), qPrintable(ecart));
+
+        // Alt+P, Right, Right: "?" lit, right of the rest; two Escapes
+        // leave nothing lit.
+        touche("alt+p");
+        QVERIFY(attendreMenu(menu));
+        touche("Right");
+        touche("Right");
+        QVERIFY(Attendre([&] { return menus().isEmpty(); }));
+        QVERIFY(Attendre([&] { return (titre = allume(barre())).first > partie.second + 20; }));
+        touche("Escape");
+        touche("Escape");
+        QVERIFY2(attendreEteinte(), "a title stays lit");
+        QVERIFY2(jouer(3), qPrintable(ecart));
+
+        // Shift+F10 opens the board's menu, where a digit chooses its column.
+        touche("shift+F10");
+        QVERIFY2(attendreMenu(menu), "Shift+F10 opened no menu");
+        touche("5");
+        attendue.Jouer(5);
+        QVERIFY(Attendre([&] { return menus().isEmpty(); }));
+        QVERIFY2(AttendreEcran(f, g, attendue.t, ecart), qPrintable(ecart));
+        QVERIFY2(allume(barre()).first < 0, "a title is lit");
     }
 
     void claviers_data()

@@ -4,6 +4,7 @@
 // xdotool, or read from the layouts' symbols where Xvfb would not load them.
 
 #include "support/bureau_isole.h"
+#include "support/faux_interactions.h"
 #include "window/essai_form_main.h"
 #include "support/fenetre_montree.h"
 #include "support/jouer_colonne.h"
@@ -12,6 +13,7 @@
 
 #include <QAction>
 #include <QDialog>
+#include <QHash>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
@@ -247,19 +249,24 @@ private slots:
             apres << a->isEnabled();
         QCOMPARE(apres, actifs);
 
-        // Once the menu is closed, the same key plays again.
+        // Escape closes the menu, its title lit; Escape again gives the
+        // keys back to the board, and the same key plays again.
         QTest::keyClick(ouvert, Qt::Key_Escape);
-        if (QApplication::activePopupWidget())
-            QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
         QTRY_VERIFY(!QApplication::activePopupWidget());
+        QCOMPARE(barre->activeAction(), ouvert->menuAction());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QTRY_COMPARE(QApplication::focusWidget(), Essai(f).Surface());
         Appuyer(QApplication::focusWidget() ? QApplication::focusWidget() : &f, touche,
                 Qt::KeyboardModifiers(modificateurs), code, texte);
         QVERIFY(Essai(f).ChuteEnCours());
     }
 
-    // What the keys did at the menu bar, token by token: "Alt" alone,
-    // "Alt+P" or "Alt+E", "clic Partie" or "clic Edition" on a title, "Esc"
-    // and "Return" to the open menu, a digit that plays and lands.
+    // The keys at the menu bar, token by token: "Alt" tapped, "F10",
+    // "Shift+F10", "Alt+P" or "Alt+E", a title's letter ("P", "E", "?" with
+    // Shift), "Left", "Right", "Down", "Esc" and "Return" to whatever has
+    // the keys, "clic Partie" or "clic Edition" on a title, "clic plateau"
+    // on column 3; a digit that plays and lands, "~N" a digit that plays
+    // nothing.
     void Gestes(TFormMain& f, const QString& gestes)
     {
         QMenuBar* barre = f.menuBar();
@@ -268,66 +275,153 @@ private slots:
                 return w;
             return QApplication::focusWidget() ? QApplication::focusWidget() : &f;
         };
+        const QHash<QString, Qt::Key> touches{
+            {QStringLiteral("F10"), Qt::Key_F10},     {QStringLiteral("Left"), Qt::Key_Left},
+            {QStringLiteral("Right"), Qt::Key_Right}, {QStringLiteral("Down"), Qt::Key_Down},
+            {QStringLiteral("Esc"), Qt::Key_Escape},  {QStringLiteral("Return"), Qt::Key_Return},
+            {QStringLiteral("P"), Qt::Key_P},         {QStringLiteral("E"), Qt::Key_E},
+        };
         for (const QString& geste : gestes.split(QLatin1Char(','))) {
             const QString g = geste.trimmed();
             if (g == QLatin1String("Alt")) {
                 QTest::keyClick(cible(), Qt::Key_Alt, Qt::AltModifier);
+            } else if (g == QLatin1String("Shift+F10")) {
+                QTest::keyClick(cible(), Qt::Key_F10, Qt::ShiftModifier);
             } else if (g.startsWith(QLatin1String("Alt+"))) {
                 QTest::keyClick(cible(), g.endsWith(QLatin1Char('P')) ? Qt::Key_P : Qt::Key_E, Qt::AltModifier);
                 QTRY_VERIFY(QApplication::activePopupWidget());
+            } else if (g == QLatin1String("?")) {
+                QTest::keyClick(cible(), Qt::Key_Question, Qt::ShiftModifier);
+            } else if (touches.contains(g)) {
+                QTest::keyClick(cible(), touches.value(g));
             } else if (g.startsWith(QLatin1String("clic "))) {
+                if (g == QLatin1String("clic plateau")) {
+                    const int t = Essai(f).TailleCase();
+                    const QPoint p(Essai(f).GauchePlateau() + 2 * t + t / 2, Essai(f).HautPlateau() + 3 * t);
+                    QTest::mouseMove(Essai(f).Surface(), p);
+                    QTest::mouseClick(Essai(f).Surface(), Qt::LeftButton, {}, p);
+                    LaisserTomber(f);
+                    continue;
+                }
                 auto* menu = f.findChild<QMenu*>(QStringLiteral("MenuItem") + g.mid(5));
                 QVERIFY(menu);
                 QTest::mouseClick(barre, Qt::LeftButton, {}, barre->actionGeometry(menu->menuAction()).center());
-            } else if (g == QLatin1String("Esc")) {
-                QTest::keyClick(cible(), Qt::Key_Escape);
-            } else if (g == QLatin1String("Return")) {
-                QTest::keyClick(cible(), Qt::Key_Return);
             } else {
-                const int n = g.toInt();
+                const bool rien = g.startsWith(QLatin1Char('~'));
+                const int n = g.mid(rien ? 1 : 0).toInt();
                 QVERIFY2(n >= 1 && n <= 7, qPrintable(g));
-                Appuyer(cible(), Qt::Key_0 + n, {}, quint32(9 + n), g);
-                QVERIFY2(Essai(f).ChuteEnCours(), qPrintable(g));
-                LaisserTomber(f);
+                Appuyer(cible(), Qt::Key_0 + n, {}, quint32(9 + n), QString::number(n));
+                QVERIFY2(Essai(f).ChuteEnCours() != rien, qPrintable(g));
+                if (!rien)
+                    LaisserTomber(f);
             }
+            // What the bar leaves for later is settled before the next key.
+            QCoreApplication::processEvents();
         }
     }
 
-    // Once no menu is open, the keys are the board's: no title stays lit
-    // and the next digit plays, whatever opened and closed the menus.
-    void clavierRenduAuPlateau_data()
+    // After the keys: the title lit (without its "&"), the menu open, the
+    // moves played.  A title is lit exactly while the bar or its menu has
+    // the keys, and a digit plays exactly when neither has them.
+    void barreAuClavier_data()
     {
         QTest::addColumn<QString>("gestes");
+        QTest::addColumn<QString>("allume");
+        QTest::addColumn<QString>("ouvert");
         QTest::addColumn<int>("coups");
-        QTest::newRow("Alt alone") << "Alt" << 0;
-        QTest::newRow("Alt twice") << "Alt, Alt" << 0;
-        QTest::newRow("Alt+P, Esc") << "Alt+P, Esc" << 0;
-        QTest::newRow("Alt+E, Esc") << "Alt+E, Esc" << 0;
-        QTest::newRow("click Partie, Esc") << "clic Partie, Esc" << 0;
-        QTest::newRow("click Edition, Esc") << "clic Edition, Esc" << 0;
-        QTest::newRow("Alt, Alt+E, Esc") << "Alt, Alt+E, Esc" << 0;
-        QTest::newRow("click Partie, click Partie") << "clic Partie, clic Partie" << 0;
+        const QString rien;
+        const QString partie = QStringLiteral("Partie");
+        const QString edition = QStringLiteral("Edition");
+        const QString aide = QStringLiteral("?");
+        const QString menuPartie = QStringLiteral("MenuItemPartie");
+        const QString menuEdition = QStringLiteral("MenuItemEdition");
+        QTest::newRow("Alt") << "Alt" << partie << rien << 0;
+        QTest::newRow("F10") << "F10" << partie << rien << 0;
+        QTest::newRow("Alt, Alt") << "Alt, Alt" << rien << rien << 0;
+        QTest::newRow("F10, F10") << "F10, F10" << rien << rien << 0;
+        QTest::newRow("Alt, F10") << "Alt, F10" << rien << rien << 0;
+        QTest::newRow("Alt, Esc") << "Alt, Esc" << rien << rien << 0;
+        QTest::newRow("Alt, Esc, Esc") << "Alt, Esc, Esc" << rien << rien << 0;
+        QTest::newRow("Alt, digit") << "Alt, ~1" << partie << rien << 0;
+        QTest::newRow("Alt, Right") << "Alt, Right" << edition << rien << 0;
+        QTest::newRow("Alt, Right, Right") << "Alt, Right, Right" << aide << rien << 0;
+        QTest::newRow("Alt, Right x3") << "Alt, Right, Right, Right" << partie << rien << 0;
+        QTest::newRow("Alt, Left") << "Alt, Left" << aide << rien << 0;
+        QTest::newRow("Alt, Down") << "Alt, Down" << partie << menuPartie << 0;
+        QTest::newRow("Alt, Right, Return") << "Alt, Right, Return" << edition << menuEdition << 0;
+        QTest::newRow("Alt, E") << "Alt, E" << edition << menuEdition << 0;
+        QTest::newRow("F10, P") << "F10, P" << partie << menuPartie << 0;
+        QTest::newRow("Alt+P") << "Alt+P" << partie << menuPartie << 0;
+        QTest::newRow("Alt+P, digit") << "Alt+P, ~1" << partie << menuPartie << 0;
+        QTest::newRow("Alt+P, Esc") << "Alt+P, Esc" << partie << rien << 0;
+        QTest::newRow("Alt+P, Esc, digit") << "Alt+P, Esc, ~1" << partie << rien << 0;
+        QTest::newRow("Alt+P, Esc, Esc") << "Alt+P, Esc, Esc" << rien << rien << 0;
+        QTest::newRow("Alt+E, Esc, Alt") << "Alt+E, Esc, Alt" << rien << rien << 0;
+        QTest::newRow("Alt+P, Right") << "Alt+P, Right" << edition << menuEdition << 0;
+        QTest::newRow("Alt+P, Right, Right") << "Alt+P, Right, Right" << aide << rien << 0;
+        QTest::newRow("Alt+P, Right, Right, Esc") << "Alt+P, Right, Right, Esc" << rien << rien << 0;
+        QTest::newRow("Alt+P, Right, Right, Esc, Esc") << "Alt+P, Right, Right, Esc, Esc" << rien << rien << 0;
+        QTest::newRow("Alt+P, Right, Right, Alt") << "Alt+P, Right, Right, Alt" << rien << rien << 0;
+        QTest::newRow("Alt+P, Right, Right, F10") << "Alt+P, Right, Right, F10" << rien << rien << 0;
+        QTest::newRow("Alt+P, Right, Right, click board")
+            << "Alt+P, Right, Right, clic plateau" << rien << rien << 1;
+        QTest::newRow("Alt, Alt+E, Esc") << "Alt, Alt+E, Esc" << edition << rien << 0;
+        QTest::newRow("Alt, Alt+E, Esc, Esc") << "Alt, Alt+E, Esc, Esc" << rien << rien << 0;
+        QTest::newRow("click Partie, Esc") << "clic Partie, Esc" << partie << rien << 0;
+        QTest::newRow("click Partie, Esc, Esc") << "clic Partie, Esc, Esc" << rien << rien << 0;
+        QTest::newRow("click Partie, click Partie") << "clic Partie, clic Partie" << rien << rien << 0;
+        QTest::newRow("click Edition, Right") << "clic Edition, Right" << aide << rien << 0;
+        QTest::newRow("click Edition, Right, Esc") << "clic Edition, Right, Esc" << rien << rien << 0;
+        QTest::newRow("Alt, click board") << "Alt, clic plateau" << rien << rien << 1;
+        QTest::newRow("Alt, Shift+F10") << "Alt, Shift+F10" << partie << rien << 0;
+        QTest::newRow("Shift+F10") << "Shift+F10" << rien << "PopupMenuJoue" << 0;
+        QTest::newRow("Shift+F10, 3") << "Shift+F10, 3" << rien << rien << 1;
         // Défaire is the first entry of its menu.
-        QTest::newRow("4, Alt+E, Esc, Alt+E, Return") << "4, Alt+E, Esc, Alt+E, Return" << 0;
-        QTest::newRow("4, Alt+E, Return, 5") << "4, Alt+E, Return, 5" << 1;
+        QTest::newRow("4, Alt+E, Return, 5") << "4, Alt+E, Return, 5" << rien << rien << 1;
+        QTest::newRow("4, Alt+E, Esc, Return") << "4, Alt+E, Esc, Return" << edition << menuEdition << 1;
         // The Alt of Alt+E coming late, once the menu is open, leaves it open.
-        QTest::newRow("4, Alt+E, Alt, Return") << "4, Alt+E, Alt, Return" << 0;
+        QTest::newRow("4, Alt+E, Alt, Return") << "4, Alt+E, Alt, Return" << rien << rien << 0;
     }
 
-    void clavierRenduAuPlateau()
+    void barreAuClavier()
     {
         QFETCH(QString, gestes);
+        QFETCH(QString, allume);
+        QFETCH(QString, ouvert);
         QFETCH(int, coups);
         TFormMain& f = NouvellePartie();
         QVERIFY(QTest::qWaitForWindowActive(&f));
         QCOMPARE(QApplication::focusWidget(), Essai(f).Surface());
         Gestes(f, gestes);
-        QTRY_VERIFY(!QApplication::activePopupWidget());
+        QTRY_COMPARE(QApplication::activePopupWidget() ? QApplication::activePopupWidget()->objectName() : QString(),
+                     ouvert);
         QCOMPARE(Partie->NumCoup, coups);
-        QCOMPARE(QApplication::focusWidget(), Essai(f).Surface());
+        QAction* titre = f.menuBar()->activeAction();
+        QCOMPARE(titre ? titre->text().remove(QLatin1Char('&')) : QString(), allume);
+        const bool clavierAuPlateau = allume.isEmpty() && ouvert.isEmpty();
+        if (clavierAuPlateau)
+            QCOMPARE(QApplication::focusWidget(), Essai(f).Surface());
+        // The right-click menu's digits choose their column.
+        const bool joue = clavierAuPlateau || ouvert == QLatin1String("PopupMenuJoue");
+        Appuyer(QApplication::activePopupWidget() ? QApplication::activePopupWidget() : QApplication::focusWidget(),
+                Qt::Key_1, {}, 10, QStringLiteral("1"));
+        QCOMPARE(Essai(f).ColonneChute(), joue ? 1 : 0);
+        if (QWidget* menu = QApplication::activePopupWidget())
+            menu->close();
+    }
+
+    // "?" on the lit bar, its letter with Shift as the layouts have it, is
+    // its command: the About box, the keys back to the board.
+    void lettreDuTitreSansMenu()
+    {
+        TFormMain& f = NouvellePartie();
+        TFauxInteractions interactions;
+        QVERIFY(QTest::qWaitForWindowActive(&f));
+        Gestes(f, QStringLiteral("Alt, ?"));
+        QCOMPARE(interactions.messages.size(), 1);
+        QVERIFY(interactions.messages.first().titre.startsWith(QStringLiteral("À propos de ")));
+        QTRY_COMPARE(QApplication::focusWidget(), Essai(f).Surface());
         QVERIFY(!f.menuBar()->activeAction());
-        Appuyer(QApplication::focusWidget(), Qt::Key_1, {}, 10, QStringLiteral("1"));
-        QCOMPARE(Essai(f).ColonneChute(), 1);
     }
 
     // While a box or dialog is open, no digit plays, even one that reaches

@@ -409,9 +409,9 @@ private slots:
     }
 
     // A menu of the menu bar keeps the digits while it is open: none drops a
-    // disc behind it.  One Escape closes it and gives the keys back to the
-    // board: the next digit plays, and the screen then shows that disc.
-    // A command chosen in a menu gives them back too.
+    // disc behind it.  Escape closes it, its title lit; Escape again gives
+    // the keys back to the board: the next digit plays, and the screen then
+    // shows that disc.  A command chosen in a menu gives them back too.
     void chiffreSousUnMenuDeLaBarre()
     {
         const QString copie = Installer(bac->filePath(QStringLiteral("jeu")));
@@ -433,6 +433,7 @@ private slots:
             X({QStringLiteral("key"), QString::fromLatin1(chiffre)});
             X({QStringLiteral("key"), QStringLiteral("Escape")});
             QVERIFY2(AttendreSeule(vtl->processId(), f), menu);
+            X({QStringLiteral("key"), QStringLiteral("Escape")});
         }
         X({QStringLiteral("key"), QStringLiteral("2")});
         attendue.Jouer(2);

@@ -10,6 +10,7 @@
 #include "dialogs/interactions.h"
 #include "files/chemin_brut.h"
 #include "settings/couleurs_f.h"
+#include "window/barre_clavier.h"
 #include "window/plateau_accessible.h"
 #include "window/surface_plateau.h"
 #include "window/touche_colonne.h"
@@ -24,7 +25,6 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QProxyStyle>
 #include <QScreen>
 #include <QStatusBar>
 #include <QTimer>
@@ -41,26 +41,6 @@ void DefinirTag(QObject* objet, int valeur)
 {
     objet->setProperty("Tag", valeur);
 }
-
-// The window's style, except that Alt alone means nothing to the menu bar
-// and its menus.  The bar never keeps the keys for itself: Alt alone, or a
-// menu closed by Escape, would leave them there with no lit title under the
-// default style, and the digits dead.  An open menu stays open when the Alt
-// of the Alt+letter that opened it reaches it late, as Qt's bridge to
-// screen readers may deliver it.  Alt+letter and clicks open the menus.
-class TStyleBarre : public QProxyStyle
-{
-public:
-    using QProxyStyle::QProxyStyle;
-
-    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
-                  QStyleHintReturn* retour) const override
-    {
-        if (hint == SH_MenuBar_AltKeyNavigation)
-            return 0;
-        return QProxyStyle::styleHint(hint, option, widget, retour);
-    }
-};
 
 } // namespace
 
@@ -87,10 +67,7 @@ TFormMain::TFormMain(const QStringList& arguments, QWidget* parent)
     SurfacePlateau = ui->SurfacePlateau;
     SurfacePlateau->DefinirFenetre(this);
     SurfacePlateau->setFocus();
-    auto* styleBarre = new TStyleBarre(QApplication::style()->name());
-    styleBarre->setParent(this);
-    for (QWidget* barre : std::initializer_list<QWidget*>{menuBar(), ui->MenuItemPartie, ui->MenuItemEdition})
-        barre->setStyle(styleBarre);
+    BarreClavier = new TBarreClavier(menuBar(), SurfacePlateau, {ui->MenuItemPartie, ui->MenuItemEdition});
 
     setFont(PoliceFenetre());
     ImageGardee = QImage(1, 1, QImage::Format_RGB32);

@@ -20,6 +20,7 @@ class QMenu;
 class QPainter;
 class QStatusBar;
 class QTimer;
+class TBarreClavier;
 class TDialogueFichier;
 class TFormCouleurs;
 class TSurfacePlateau;
@@ -180,6 +181,7 @@ private:
 
     std::unique_ptr<Ui::TFormMain> ui;
     TSurfacePlateau* SurfacePlateau = nullptr;
+    TBarreClavier* BarreClavier = nullptr;
     QLabel* TexteBarre = nullptr;
     // The kept image of the board's part of the client area, which starts
     // at OrigineImage; the rest shows CouleurImage.

@@ -1,11 +1,13 @@
 // Choosing a column: the seven column commands, the hovered column, clicks.
 #include "window/main_f.h"
 
+#include "window/barre_clavier.h"
 #include "window/plateau_accessible.h"
 #include "window/touche_colonne.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QCursor>
 #include <QKeyEvent>
 
@@ -87,17 +89,34 @@ void TFormMain::MenuItemColonneClick(QObject* sender)
         MenuItemDefaire->setEnabled(true);
 }
 
-// An open menu, box or dialog keeps the keys: a digit that a menu of the bar
-// lets through goes on to the window and must play nothing behind it.  The
-// right-click menu plays its digits itself (eventFilter) before they get here.
+// An open menu, box or dialog, or the lit menu bar, keeps the keys: a digit
+// that they let through goes on to the window and must play nothing behind
+// them.  The right-click menu plays its digits itself (eventFilter) before
+// they get here.
 bool TFormMain::ClavierALaFenetre() const
 {
-    return !QApplication::activePopupWidget() && !QApplication::activeModalWidget();
+    return !QApplication::activePopupWidget() && !QApplication::activeModalWidget()
+           && !BarreClavier->TientLeClavier();
 }
 
-// The digit keys 1 to 7, by their place on the keyboard.
+// The digit keys 1 to 7, by their place on the keyboard; F10 for the menu
+// bar, Shift+F10 for the board's menu, as the Menu key.
 void TFormMain::keyPressEvent(QKeyEvent* e)
 {
+    const Qt::KeyboardModifiers modificateurs = e->modifiers() & ~Qt::KeypadModifier;
+    if (e->key() == Qt::Key_F10 && modificateurs == Qt::NoModifier && !e->isAutoRepeat()) {
+        BarreClavier->Basculer();
+        e->accept();
+        return;
+    }
+    if (e->key() == Qt::Key_F10 && modificateurs == Qt::ShiftModifier && ClavierALaFenetre()) {
+        // Where Qt puts the Menu key's menu: the focused widget's middle.
+        const QPoint milieu = Surface()->rect().center();
+        QContextMenuEvent menu(QContextMenuEvent::Keyboard, milieu, Surface()->mapToGlobal(milieu));
+        QCoreApplication::sendEvent(Surface(), &menu);
+        e->accept();
+        return;
+    }
     if (const int n = ColonneDeTouche(*e); n && ClavierALaFenetre()) {
         if (!e->isAutoRepeat() && (!CommandeColonne(n)->isEnabled() || ChuteEnCours()))
             SignalerRefus(Surface(), TRefus::Colonne, n);

@@ -17,6 +17,7 @@
 #include <QtGui/qpa/qplatformintegration.h>
 #include <QAction>
 #include <QDialog>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
@@ -47,7 +48,7 @@ void Noter(QAccessibleEvent* e)
         return;
     QString cible;
     if (QAccessibleTableCellInterface* cellule = iface->tableCellInterface())
-        cible = QStringLiteral("%1,%2").arg(cellule->columnIndex() + 1).arg(6 - cellule->rowIndex());
+        cible = QStringLiteral("%1,%2").arg(cellule->columnIndex() + 1).arg(cellule->rowIndex() + 1);
     else if (iface->object())
         cible = iface->object()->objectName();
     if (e->type() == QAccessible::Focus)
@@ -87,11 +88,12 @@ QStringList Noms(QAccessibleInterface* plateau)
     return noms;
 }
 
-// The 42 names in the table's order: the top row first, then down.
+// The 42 names in the table's order: the bottom row first, then up, as the
+// game counts its rows.
 QStringList NomsAttendus(const TTetralune& p)
 {
     QStringList noms;
-    for (int r = 6; r >= 1; --r)
+    for (int r = 1; r <= 6; ++r)
         for (int c = 1; c <= 7; ++c)
             noms << NomAttendu(p, c, r);
     return noms;
@@ -215,68 +217,70 @@ private slots:
             QCOMPARE(c->columnHeaderCells().first()->text(QAccessible::Name),
                      QStringLiteral("Colonne %1").arg(i % 7 + 1));
             QCOMPARE(c->columnHeaderCells().first()->role(), QAccessible::ColumnHeader);
+            // A header is the column's name alone: the state is the cells'.
+            QCOMPARE(c->columnHeaderCells().first()->text(QAccessible::Description), QString());
             // Each cell lies on its hole of the board.
             const QPoint centre = Essai(*w).Surface()->mapToGlobal(
                 QPoint(Essai(*w).GauchePlateau() + (i % 7) * Essai(*w).TailleCase() + Essai(*w).TailleCase() / 2,
-                       Essai(*w).HautPlateau() + (i / 7) * Essai(*w).TailleCase() + Essai(*w).TailleCase() / 2));
+                       Essai(*w).HautPlateau() + (5 - i / 7) * Essai(*w).TailleCase() + Essai(*w).TailleCase() / 2));
             QVERIFY(cellule->rect().contains(centre));
             QCOMPARE(Plateau()->childAt(centre.x(), centre.y()), cellule);
         }
-        QCOMPARE(Plateau()->child(3)->text(QAccessible::Name), QStringLiteral("Colonne 4, rangée 6 : vide"));
+        QCOMPARE(Plateau()->child(3)->text(QAccessible::Name), QStringLiteral("Colonne 4, rangée 1 : vide"));
+        QCOMPARE(Plateau()->child(41)->text(QAccessible::Name), QStringLiteral("Colonne 7, rangée 6 : vide"));
         QCOMPARE(table->columnDescription(0), QStringLiteral("Colonne 1"));
-        QCOMPARE(table->rowDescription(0), QStringLiteral("Rangée 6"));
+        QCOMPARE(table->rowDescription(0), QStringLiteral("Rangée 1"));
     }
 
+    // The board is described by the reading cursor's cell (column 4, row 1
+    // in a game begun with New) and the state.
     void cellules_data()
     {
         QTest::addColumn<QString>("actions");
-        QTest::addColumn<QString>("description");
+        QTest::addColumn<QString>("etat");
         QTest::newRow("nouvelle") << "n" << "Au tour du joueur 1.";
-        QTest::newRow("un pion") << "n4" << "Au tour du joueur 2. Dernier pion : joueur 1, colonne 4, rangée 1.";
-        QTest::newRow("trois pions") << "n443" << "Au tour du joueur 2. Dernier pion : joueur 1, colonne 3, rangée 1.";
-        QTest::newRow("défaire") << "n443u" << "Au tour du joueur 1. Dernier pion : joueur 2, colonne 4, rangée 2.";
+        QTest::newRow("un pion") << "n4" << "Au tour du joueur 2.";
+        QTest::newRow("trois pions") << "n443" << "Au tour du joueur 2.";
+        QTest::newRow("défaire") << "n443u" << "Au tour du joueur 1.";
         QTest::newRow("défaire tout") << "n443uuu" << "Au tour du joueur 1.";
-        QTest::newRow("refaire") << "n443uur" << "Au tour du joueur 1. Dernier pion : joueur 2, colonne 4, rangée 2.";
-        QTest::newRow("ouverture") << "n4o" << "Au tour du joueur 1. Dernier pion : joueur 2, colonne 3, rangée 2.";
-        QTest::newRow("refaire après ouverture")
-            << "n4uor" << "Au tour du joueur 2. Dernier pion : joueur 1, colonne 5, rangée 1.";
-        QTest::newRow("horizontale") << "n1122334"
-                                     << "C'est gagné ! Le joueur 1 a aligné ses pions à l'horizontale. "
-                                        "Dernier pion : joueur 1, colonne 4, rangée 1.";
-        QTest::newRow("verticale") << "n51212121"
-                                   << "C'est gagné ! Le joueur 2 a aligné ses pions à la verticale. "
-                                      "Dernier pion : joueur 2, colonne 1, rangée 4.";
+        QTest::newRow("refaire") << "n443uur" << "Au tour du joueur 1.";
+        QTest::newRow("ouverture") << "n4o" << "Au tour du joueur 1.";
+        QTest::newRow("refaire après ouverture") << "n4uor" << "Au tour du joueur 2.";
+        QTest::newRow("horizontale") << "n1122334" << "C'est gagné ! Le joueur 1 a aligné ses pions à l'horizontale.";
+        QTest::newRow("verticale") << "n51212121" << "C'est gagné ! Le joueur 2 a aligné ses pions à la verticale.";
         QTest::newRow("diagonale montante") << "n12234334454"
-                                            << "C'est gagné ! Le joueur 1 a aligné ses pions en diagonale montante. "
-                                               "Dernier pion : joueur 1, colonne 4, rangée 4.";
+                                            << "C'est gagné ! Le joueur 1 a aligné ses pions en diagonale montante.";
         QTest::newRow("diagonale descendante")
-            << "n76654554434"
-            << "C'est gagné ! Le joueur 1 a aligné ses pions en diagonale descendante. "
-               "Dernier pion : joueur 1, colonne 4, rangée 4.";
+            << "n76654554434" << "C'est gagné ! Le joueur 1 a aligné ses pions en diagonale descendante.";
         QTest::newRow("partie nulle") << "n111111222222333333544444455555666666777777"
-                                      << "Partie nulle : le plateau est plein. "
-                                         "Dernier pion : joueur 2, colonne 7, rangée 6.";
+                                      << "Partie nulle : le plateau est plein.";
         QTest::newRow("plein sauf la colonne 7") << "n111111222222333333544444455555666666777777u"
-                                                 << "Au tour du joueur 2. "
-                                                    "Dernier pion : joueur 1, colonne 7, rangée 5.";
+                                                 << "Au tour du joueur 2.";
         QTest::newRow("nouvelle après un gain") << "n1122334n" << "Au tour du joueur 1.";
     }
 
     void cellules()
     {
         QFETCH(QString, actions);
-        QFETCH(QString, description);
+        QFETCH(QString, etat);
         const std::optional<TTetralune> attendu = Agir(actions);
         QVERIFY(attendu);
         QCOMPARE(Noms(Plateau()), NomsAttendus(*attendu));
-        QCOMPARE(Plateau()->text(QAccessible::Description), description);
+        QCOMPARE(Plateau()->text(QAccessible::Description), NomAttendu(*attendu, 4, 1) + QStringLiteral(". ") + etat);
     }
 
+    // A failed Open leaves no game: no cell, and none a reader kept is shown.
     void ouvertureRatee()
     {
-        Agir("n4x");
+        Agir("n4");
+        QList<QAccessibleInterface*> cellules;
+        for (int i = 0; i < 42; ++i)
+            cellules << Plateau()->child(i);
+        Agir("x");
         QCOMPARE(Plateau()->childCount(), 0);
         QCOMPARE(Plateau()->text(QAccessible::Description), SansPartie);
+        for (QAccessibleInterface* cellule : cellules)
+            QVERIFY2(cellule->state().invisible, qPrintable(cellule->text(QAccessible::Name)));
     }
 
     // While a disc falls, the table holds the position before its move, and
@@ -304,9 +308,9 @@ private slots:
         QCOMPARE(Evenements, QStringList());
         QCOMPARE(CellulesDecrites, QStringList());
         LaisserTomber(*w);
-        QCOMPARE(Plateau()->child(3 * 7 + 3)->text(QAccessible::Name),
+        QCOMPARE(Plateau()->child(2 * 7 + 3)->text(QAccessible::Name),
                  QStringLiteral("Colonne 4, rangée 3 : pion du joueur 1"));
-        QCOMPARE(Evenements, QStringList({"nom 4,3", "description SurfacePlateau"}));
+        QCOMPARE(Evenements, QStringList({"nom 4,3"}));
     }
 
     // The blink hides and shows the line: the table shows it all along, silently.
@@ -329,28 +333,28 @@ private slots:
         QCOMPARE(Annonces, QStringList());
     }
 
-    // One name change per cell that changed, then the board's description.
+    // One name change per cell that changed, and no description change: Qt
+    // sends those with an object where screen readers expect text.
     void evenements_data()
     {
         QTest::addColumn<QString>("avant");
         QTest::addColumn<QString>("action");
         QTest::addColumn<QStringList>("attendus");
-        const QString d = QStringLiteral("description SurfacePlateau");
-        QTest::newRow("un pion posé") << "n" << "4" << QStringList{"nom 4,1", d};
-        QTest::newRow("le pion gagnant") << "n112233" << "4" << QStringList{"nom 4,1", d};
-        QTest::newRow("défaire") << "n44" << "u" << QStringList{"nom 4,2", d};
-        QTest::newRow("refaire") << "n44u" << "r" << QStringList{"nom 4,2", d};
+        QTest::newRow("un pion posé") << "n" << "4" << QStringList{"nom 4,1"};
+        QTest::newRow("le pion gagnant") << "n112233" << "4" << QStringList{"nom 4,1"};
+        QTest::newRow("défaire") << "n44" << "u" << QStringList{"nom 4,2"};
+        QTest::newRow("refaire") << "n44u" << "r" << QStringList{"nom 4,2"};
         QTest::newRow("défaire refusé après un gain") << "n1122334" << "u" << QStringList{};
-        QTest::newRow("nouvelle") << "n443" << "n" << QStringList{"nom 4,2", "nom 3,1", "nom 4,1", d};
-        QTest::newRow("ouverture") << "n4" << "o" << QStringList{"nom 3,2", "nom 3,1", "nom 4,1", d};
+        QTest::newRow("nouvelle") << "n443" << "n" << QStringList{"nom 3,1", "nom 4,1", "nom 4,2"};
+        QTest::newRow("ouverture") << "n4" << "o" << QStringList{"nom 3,1", "nom 4,1", "nom 3,2"};
         QStringList creees{"tableau SurfacePlateau"}, detruites{"tableau SurfacePlateau"};
-        for (int r = 6; r >= 1; --r)
+        for (int r = 1; r <= 6; ++r)
             for (int c = 1; c <= 7; ++c) {
                 creees << QStringLiteral("création %1,%2").arg(c).arg(r);
                 detruites << QStringLiteral("destruction %1,%2").arg(c).arg(r);
             }
-        QTest::newRow("première partie") << "" << "n" << (creees << d);
-        QTest::newRow("ouverture ratée") << "n" << "x" << (detruites << d);
+        QTest::newRow("première partie") << "" << "n" << creees;
+        QTest::newRow("ouverture ratée") << "n" << "x" << detruites;
     }
 
     void evenements()
@@ -361,9 +365,11 @@ private slots:
         std::optional<TTetralune> position = Agir(avant);
         QCOMPARE(Plateau()->text(QAccessible::Name), QStringLiteral("Plateau")); // a reader is there
         Evenements.clear();
+        CellulesDecrites.clear();
         Agir(action, position);
         Evenements.removeIf([](const QString& e) { return e.startsWith(QLatin1String("nom StatusBar")); });
         QCOMPARE(Evenements, attendus);
+        QCOMPARE(CellulesDecrites, QStringList());
     }
 
     void barreEtat()
@@ -397,70 +403,50 @@ private slots:
     }
 
     // Each change is told once, in a few words, by a notification the
-    // screen reader speaks at once; the reading cursor stays where it was
-    // (a focus moved to another row is heard as the whole row first).  Only
-    // new cells, or none, move the focus.
+    // screen reader speaks at once.  No focus moves: a reader coming to a
+    // cell from elsewhere reads its whole row first.
     void annonces_data()
     {
         QTest::addColumn<QString>("avant");
         QTest::addColumn<QString>("action");
-        QTest::addColumn<QStringList>("annonces");
-        QTest::addColumn<QStringList>("focalisations");
-        const auto dit = [](const char* texte) { return QStringList{QString::fromUtf8(texte)}; };
-        QTest::newRow("première partie") << "" << "n" << QStringList() << QStringList{"4,1"};
-        QTest::newRow("premier pion") << "n" << "4" << dit("Colonne 4, rangée 1. Au tour du joueur 2.") << QStringList();
-        QTest::newRow("une autre rangée") << "n4" << "4" << dit("Colonne 4, rangée 2. Au tour du joueur 1.")
-                                          << QStringList();
-        QTest::newRow("défaire") << "n44" << "u" << dit("Retiré : colonne 4, rangée 2. Au tour du joueur 2.")
-                                 << QStringList();
-        QTest::newRow("défaire le premier") << "n4" << "u" << dit("Retiré : colonne 4, rangée 1. Au tour du joueur 1.")
-                                            << QStringList();
-        QTest::newRow("refaire") << "n44u" << "r" << dit("Colonne 4, rangée 2. Au tour du joueur 1.") << QStringList();
-        QTest::newRow("gagnant") << "n112233" << "4"
-                                 << dit("Colonne 4, rangée 1. C'est gagné ! Le joueur 1 a aligné ses pions à "
-                                        "l'horizontale.")
-                                 << QStringList();
+        QTest::addColumn<QString>("annonce");
+        QTest::newRow("première partie") << "" << "n" << "Nouvelle partie. Au tour du joueur 1.";
+        QTest::newRow("premier pion") << "n" << "4" << "4 rangée 1, joueur 2.";
+        QTest::newRow("une autre rangée") << "n4" << "4" << "4 rangée 2, joueur 1.";
+        QTest::newRow("défaire") << "n44" << "u" << "Retiré 4 rangée 2, joueur 2.";
+        QTest::newRow("défaire le premier") << "n4" << "u" << "Retiré 4 rangée 1, joueur 1.";
+        QTest::newRow("refaire") << "n44u" << "r" << "4 rangée 2, joueur 1.";
+        QTest::newRow("gagnant") << "n112233" << "4" << "4 rangée 1, joueur 1 gagne.";
         QTest::newRow("partie nulle") << "n11111122222233333354444445555566666677777" << "7"
-                                      << dit("Colonne 7, rangée 6. Partie nulle : le plateau est plein.")
-                                      << QStringList();
+                                      << "7 rangée 6, partie nulle.";
         // After one move a new game takes the same disc away: it is no undo.
-        QTest::newRow("nouvelle après un pion") << "n4" << "n" << dit("Nouvelle partie. Au tour du joueur 1.")
-                                                << QStringList();
-        QTest::newRow("nouvelle après un gain") << "n1122334" << "n" << dit("Nouvelle partie. Au tour du joueur 1.")
-                                                << QStringList();
-        QTest::newRow("ouverture") << "n4" << "o" << dit("Dernier pion : colonne 3, rangée 2. Au tour du joueur 1.")
-                                   << QStringList();
-        QTest::newRow("première ouverture") << "" << "o" << QStringList() << QStringList{"3,2"};
-        // No cell left: the board itself, which says there is no game.
-        QTest::newRow("ouverture ratée") << "n4" << "x" << QStringList() << QStringList{"SurfacePlateau"};
+        QTest::newRow("nouvelle après un pion") << "n4" << "n" << "Nouvelle partie. Au tour du joueur 1.";
+        QTest::newRow("nouvelle après un gain") << "n1122334" << "n" << "Nouvelle partie. Au tour du joueur 1.";
+        QTest::newRow("ouverture") << "n4" << "o" << "Dernier pion 3 rangée 2, joueur 1.";
+        QTest::newRow("première ouverture") << "" << "o" << "Dernier pion 3 rangée 2, joueur 1.";
+        QTest::newRow("ouverture ratée") << "n4" << "x" << "Aucune partie.";
+        QTest::newRow("ouverture après une ratée") << "n4x" << "o" << "Dernier pion 3 rangée 2, joueur 1.";
     }
 
     void annonces()
     {
         QFETCH(QString, avant);
         QFETCH(QString, action);
-        QFETCH(QStringList, annonces);
-        QFETCH(QStringList, focalisations);
+        QFETCH(QString, annonce);
         w->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(w));
         const std::optional<TTetralune> position = Agir(avant);
-        QAccessibleInterface* curseur = Plateau()->focusChild();
         Focalisations.clear();
         Annonces.clear();
         Renommes.clear();
         Agir(action, position);
-        QCOMPARE(Annonces, annonces);
-        QCOMPARE(Focalisations, focalisations);
+        QCOMPARE(Annonces, QStringList{annonce});
+        // The board's own focus back from a box, no cell's.
+        Focalisations.removeAll(QStringLiteral("SurfacePlateau"));
+        QCOMPARE(Focalisations, QStringList());
         // A reader asks the cells it was told of for their new name.
         for (QAccessible::Id id : Renommes)
             QVERIFY(QAccessible::accessibleInterface(id));
-        if (focalisations.isEmpty())
-            QCOMPARE(Plateau()->focusChild(), curseur);
-        if (QAccessibleInterface* focalisee = Plateau()->focusChild()) {
-            QVERIFY(focalisee->state().focused);
-            for (int i = 0; i < Plateau()->childCount(); ++i)
-                QCOMPARE(Plateau()->child(i)->state().focused, Plateau()->child(i) == focalisee);
-        }
     }
 
     // Nothing while the disc falls; its landing once.
@@ -476,7 +462,7 @@ private slots:
         QVERIFY(Essai(*w).TimerChute()->isActive());
         QCOMPARE(Annonces, QStringList());
         LaisserTomber(*w);
-        QCOMPARE(Annonces, QStringList{"Colonne 4, rangée 3. Au tour du joueur 2."});
+        QCOMPARE(Annonces, QStringList{"4 rangée 3, joueur 2."});
     }
 
     // Every cell tells the state of the game, wherever the cursor is, and is
@@ -500,10 +486,7 @@ private slots:
         w->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(w));
         const std::optional<TTetralune> position = Agir(actions.chopped(1));
-        CellulesDecrites.clear();
         Agir(actions.right(1), position);
-        if (actions.size() > 1)
-            QCOMPARE(CellulesDecrites.size(), 42);
         for (Qt::Key touche : {Qt::Key_unknown, Qt::Key_Up, Qt::Key_Left}) {
             if (touche != Qt::Key_unknown)
                 QTest::keyClick(Essai(*w).Surface(), touche);
@@ -557,6 +540,7 @@ private slots:
         QTest::newRow("défaire pendant la chute") << "n4" << "3z" << "Un pion tombe.";
         QTest::newRow("après un gain") << "n1122334" << "5" << "Partie gagnée.";
         QTest::newRow("défaire après un gain") << "n1122334" << "z" << "Partie gagnée.";
+        QTest::newRow("refaire après un gain") << "n1122334" << "y" << "Rien à refaire.";
         QTest::newRow("rien à défaire") << "n" << "z" << "Rien à défaire.";
         QTest::newRow("rien à refaire") << "n4" << "y" << "Rien à refaire.";
         QTest::newRow("tout refait") << "n44ur" << "y" << "Rien à refaire.";
@@ -641,32 +625,29 @@ private slots:
             QApplication::activePopupWidget()->close();
         else
             boite.close();
-        QTRY_COMPARE(Annonces, QStringList{"Colonne 4, rangée 3. Au tour du joueur 2."});
-        QCOMPARE(Evenements, QStringList({"nom 4,3", "description SurfacePlateau"}));
+        QTRY_COMPARE(Annonces, QStringList{"4 rangée 3, joueur 2."});
+        QCOMPARE(Evenements, QStringList({"nom 4,3"}));
         // The board's own focus back from the box, no cell's.
         Focalisations.removeAll(QStringLiteral("SurfacePlateau"));
         QCOMPARE(Focalisations, QStringList());
     }
 
     // The arrows, Home and End walk the reading cursor over the cells, each
-    // step focusing the cell it reaches; at an edge it stays, silent.
+    // step saying the cell it reaches, and nothing else; at an edge it
+    // stays, silent.  Where the cursor is describes the board.
     // Keys: < > ^ v the arrows, [ Home, ] End.
     void curseur_data()
     {
         QTest::addColumn<QString>("avant");
         QTest::addColumn<QString>("touches");
         QTest::addColumn<QStringList>("cellules");
-        QTest::addColumn<QString>("nom");
-        QTest::newRow("depuis le dernier pion") << "n44u" << "^<[]v" << QStringList{"4,2", "3,2", "1,2", "7,2", "7,1"}
-                                                << "Colonne 7, rangée 1 : vide";
-        QTest::newRow("sur un pion") << "n443" << "<^>" << QStringList{"3,1", "3,2", "4,2"}
-                                     << "Colonne 4, rangée 2 : pion du joueur 2";
-        QTest::newRow("bords") << "n" << "v>>>>^^^^^^" << QStringList{"5,1", "6,1", "7,1", "7,2", "7,3", "7,4", "7,5", "7,6"}
-                               << "Colonne 7, rangée 6 : vide";
-        QTest::newRow("début et fin au bord") << "n1" << "[[]]" << QStringList{"1,1", "7,1"}
-                                              << "Colonne 7, rangée 1 : vide";
-        QTest::newRow("après un gain") << "n1122334" << "<" << QStringList{"3,1"}
-                                       << "Colonne 3, rangée 1 : pion du joueur 1";
+        QTest::newRow("depuis le dernier pion") << "n44u" << "^<[]v" << QStringList{"4,2", "3,2", "1,2", "7,2", "7,1"};
+        QTest::newRow("sur un pion") << "n443" << "<^>" << QStringList{"3,1", "3,2", "4,2"};
+        QTest::newRow("bords") << "n" << "v>>>>^^^^^^"
+                               << QStringList{"5,1", "6,1", "7,1", "7,2", "7,3", "7,4", "7,5", "7,6"};
+        QTest::newRow("début et fin au bord") << "n1" << "[[]]" << QStringList{"1,1", "7,1"};
+        QTest::newRow("après un gain") << "n1122334" << "<" << QStringList{"3,1"};
+        QTest::newRow("après une ouverture") << "o" << "<v^" << QStringList{"2,2", "2,1", "2,2"};
     }
 
     void curseur()
@@ -674,11 +655,11 @@ private slots:
         QFETCH(QString, avant);
         QFETCH(QString, touches);
         QFETCH(QStringList, cellules);
-        QFETCH(QString, nom);
         w->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(w));
-        Agir(avant);
+        const std::optional<TTetralune> position = Agir(avant);
         Focalisations.clear();
+        Annonces.clear();
         for (const QChar t : touches) {
             const Qt::Key touche = t == QLatin1Char('<')   ? Qt::Key_Left
                                    : t == QLatin1Char('>') ? Qt::Key_Right
@@ -688,10 +669,13 @@ private slots:
                                                            : Qt::Key_End;
             QTest::keyClick(Essai(*w).Surface(), touche);
         }
-        QCOMPARE(Focalisations, cellules);
-        QAccessibleInterface* focalisee = Plateau()->focusChild();
-        QVERIFY(focalisee);
-        QCOMPARE(focalisee->text(QAccessible::Name), nom);
+        QStringList noms;
+        for (const QString& cellule : cellules)
+            noms << NomAttendu(*position, cellule.section(',', 0, 0).toInt(), cellule.section(',', 1).toInt()) + '.';
+        QCOMPARE(Annonces, noms);
+        QCOMPARE(Focalisations, QStringList());
+        QVERIFY2(Plateau()->text(QAccessible::Description).startsWith(noms.last() + ' '),
+                 qPrintable(Plateau()->text(QAccessible::Description)));
     }
 
     // The cursor is the screen reader's: the picture, the status bar and the
@@ -701,31 +685,61 @@ private slots:
     {
         w->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(w));
+        Annonces.clear();
         QTest::keyClick(Essai(*w).Surface(), Qt::Key_Left);
-        QCOMPARE(Plateau()->focusChild(), nullptr);
+        QCOMPARE(Annonces, QStringList());
         Agir("n44");
         const QImage image = Essai(*w).ImageClient().copy();
         const QString statut = Essai(*w).TexteStatut();
         const TTetralune avant = *Partie;
-        Focalisations.clear();
+        Annonces.clear();
         for (Qt::Key touche : {Qt::Key_Left, Qt::Key_Left, Qt::Key_Up, Qt::Key_End, Qt::Key_Home})
             QTest::keyClick(Essai(*w).Surface(), touche);
-        QCOMPARE(Focalisations.size(), 5);
+        QCOMPARE(Annonces.size(), 5);
         QCOMPARE(Essai(*w).ImageClient(), image);
         QCOMPARE(Essai(*w).TexteStatut(), statut);
         QCOMPARE(Partie->NumCoup, avant.NumCoup);
         QCOMPARE(Partie->VersOctets(), avant.VersOctets());
-        Focalisations.clear();
+        Annonces.clear();
         QTest::keyClick(Essai(*w).Surface(), Qt::Key_Right, Qt::ControlModifier);
         QTest::keyClick(Essai(*w).Surface(), Qt::Key_Up, Qt::ShiftModifier);
-        QCOMPARE(Focalisations, QStringList());
-        QCOMPARE(Plateau()->focusChild()->text(QAccessible::Name), QStringLiteral("Colonne 1, rangée 2 : vide"));
+        QCOMPARE(Annonces, QStringList());
+        const QString ici = QStringLiteral("Colonne 1, rangée 2 : vide. ");
+        QVERIFY(Plateau()->text(QAccessible::Description).startsWith(ici));
         QTest::keyClick(Essai(*w).Surface(), Qt::Key_6);
         LaisserTomber(*w);
         QCOMPARE(Partie->Case(6, 1), 1);
         // The news of the move; the cursor stays.
-        QCOMPARE(Focalisations, QStringList());
-        QCOMPARE(Plateau()->focusChild()->text(QAccessible::Name), QStringLiteral("Colonne 1, rangée 2 : vide"));
+        QCOMPARE(Annonces, QStringList{"6 rangée 1, joueur 2."});
+        QVERIFY(Plateau()->text(QAccessible::Description).startsWith(ici));
+    }
+
+    // A save is told to the screen reader alone; a failed one has its box
+    // and nothing else.
+    void enregistrement_data()
+    {
+        QTest::addColumn<bool>("reussie");
+        QTest::newRow("réussie") << true;
+        QTest::newRow("ratée") << false;
+    }
+
+    void enregistrement()
+    {
+        QFETCH(bool, reussie);
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        Agir("n4");
+        const QString nom = reussie ? dossier.filePath("enregistree.vtl") : dossier.filePath("absent/enregistree.vtl");
+        faux->fichiers.push_back(nom);
+        const QImage image = Essai(*w).ImageClient().copy();
+        const QString statut = Essai(*w).TexteStatut();
+        Annonces.clear();
+        Essai(*w).MenuItemPartieEnregistrer()->trigger();
+        QCOMPARE(QFileInfo::exists(nom), reussie);
+        QCOMPARE(faux->messages.size(), reussie ? 0 : 1);
+        QCOMPARE(Annonces, reussie ? QStringList{"Partie enregistrée."} : QStringList());
+        QCOMPARE(Essai(*w).ImageClient(), image);
+        QCOMPARE(Essai(*w).TexteStatut(), statut);
     }
 
     void dialogueCouleurs()

@@ -52,11 +52,6 @@ QAccessible::State TCelluleAccessible::state() const
     etat.readOnly = true;
     // Outside a game the table has no rows: its cells are gone.
     etat.invisible = !EstTitreDeColonne() && Ligne >= Table->rowCount();
-    if (!EstTitreDeColonne() && !etat.invisible) {
-        // The reading cursor's cell holds the focus while the board does.
-        etat.focusable = true;
-        etat.focused = Table->focusChild() == this;
-    }
     return etat;
 }
 

@@ -5,8 +5,7 @@
 class TPlateauAccessible;
 
 // One cell of the board's accessible table, or the header of a column
-// (ligne -1).  Rows count from the top as tables do: row 0 is the board's
-// row 6.  Owned by Qt's accessibility cache, deleted by the table.
+// (ligne -1).  Rows count as the game does: row 0 is the board's row 1.  Owned by Qt's accessibility cache, deleted by the table.
 class TCelluleAccessible final : public QAccessibleInterface, public QAccessibleTableCellInterface
 {
 public:

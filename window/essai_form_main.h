@@ -44,29 +44,19 @@ public:
     }
 
     bool ChuteEnCours() const { return f.ChuteEnCours(); }
-    void ActualiserColonnes() const { f.ActualiserColonnes(); }
-    void DebuterClignotement() const { f.DebuterClignotement(); }
-    void LacherPion(quint8 colonne) const { f.LacherPion(colonne); }
-    void AssocierExtension() const { f.AssocierExtension(); }
-    void CalculerDimensions() const { f.CalculerDimensions(); }
     void DessinerCase(quint8 colonne, quint8 ligne) const { f.DessinerCase(colonne, ligne); }
     void DessinerNumeros() const { f.DessinerNumeros(); }
     void DessinerPlateau() const { f.DessinerPlateau(); }
     void DefinirNomFichier(const QString& nom) const { f.DefinirNomFichier(nom); }
-    void TerminerPartie() const { f.TerminerPartie(); }
     quint32 Color() const { return f.Color(); }
     void SetColor(quint32 couleur) const { f.SetColor(couleur); }
     QSize TailleClient() const { return f.TailleClient(); }
     const QImage& ImageClient() const { return f.ImageClient(); }
-    void MontrerImage(QPainter& p, const QRect& zone) const { f.MontrerImage(p, zone); }
     QWidget* Surface() const { return f.Surface(); }
     QString TexteStatut() const { return f.TexteStatut(); }
     Qt::CursorShape Curseur() const { return f.Curseur(); }
     QAction* CommandeColonne(int n) const { return f.CommandeColonne(n); }
-    std::optional<TTetralune> PositionLue() const { return f.PositionLue(); }
     void FormCloseQuery(bool& canClose) const { f.FormCloseQuery(canClose); }
-    void FormPaint(QPainter& p, const QRect& zone) const { f.FormPaint(p, zone); }
-    void FormResize() const { f.FormResize(); }
     void FormMouseMove(int x, int y) const { f.FormMouseMove(x, y); }
     void FormClick() const { f.FormClick(); }
     void MenuItemColonneClick(QObject* sender) const { f.MenuItemColonneClick(sender); }
@@ -74,9 +64,6 @@ public:
     void TimerAlignementTimer() const { f.TimerAlignementTimer(); }
     void MenuItemPartieNouvelleClick() const { f.MenuItemPartieNouvelleClick(); }
     void MenuItemPartieOuvrirClick(QObject* sender = nullptr) const { f.MenuItemPartieOuvrirClick(sender); }
-    void MenuItemPartieEnregistrerClick(QObject* sender = nullptr) const { f.MenuItemPartieEnregistrerClick(sender); }
-    void MenuItemPartieEnregistrerSousClick() const { f.MenuItemPartieEnregistrerSousClick(); }
-    void MenuItemPartieQuitterClick() const { f.MenuItemPartieQuitterClick(); }
     void MenuItemDefaireClick() const { f.MenuItemDefaireClick(); }
     void MenuItemRefaireClick() const { f.MenuItemRefaireClick(); }
     void MenuItemCouleursClick() const { f.MenuItemCouleursClick(); }

@@ -79,6 +79,8 @@ void TFormMain::MenuItemPartieEnregistrerClick(QObject*)
     if (!PositionPosee().Sauvegarder(NomFichier))
         Interactions().Message(this, TInteractions::Icone::Erreur, QStringLiteral("Erreur à l'enregistrement"),
                                QStringLiteral("Impossible d'enregistrer la partie !"));
+    else
+        SignalerEnregistrement(Surface());
 }
 
 void TFormMain::MenuItemPartieEnregistrerSousClick()

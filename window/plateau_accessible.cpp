@@ -8,17 +8,19 @@
 #include <QKeySequence>
 #include <QStatusBar>
 
+#include <utility>
+
 namespace {
 
 constexpr int NbCases = NbColonnes * NbLignes;
 
 // Where the reading cursor starts: on the last disc, or at the bottom of the
-// middle column (table rows count from the top).
+// middle column.  Table row 0 is the board's row 1, as the game counts.
 int IndexDepart(const TPlateauLu& plateau)
 {
     const int c = plateau.ColonneDernier() != 0 ? plateau.ColonneDernier() : 4;
     const int r = plateau.ColonneDernier() != 0 ? plateau.LigneDernier() : 1;
-    return (NbLignes - r) * NbColonnes + c - 1;
+    return (r - 1) * NbColonnes + c - 1;
 }
 
 QAccessibleInterface* Fabrique(const QString& classe, QObject* objet)
@@ -62,8 +64,12 @@ QString TPlateauAccessible::text(QAccessible::Text t) const
     switch (t) {
     case QAccessible::Name:
         return QStringLiteral("Plateau");
-    case QAccessible::Description:
-        return Lire().Description();
+    case QAccessible::Description: {
+        // A screen reader's "where am I" stays on the board, which keeps
+        // the focus: the cursor's cell and the state.
+        const int i = Curseur();
+        return i < 0 ? Lire().Etat() : Lire().Position(i % NbColonnes + 1, i / NbColonnes + 1);
+    }
     default:
         return QAccessibleWidget::text(t);
     }
@@ -145,7 +151,7 @@ QString TPlateauAccessible::columnDescription(int colonne) const
 
 QString TPlateauAccessible::rowDescription(int ligne) const
 {
-    return QStringLiteral("Rangée %1").arg(NbLignes - ligne);
+    return QStringLiteral("Rangée %1").arg(ligne + 1);
 }
 
 QString TPlateauAccessible::NomCellule(int ligne, int colonne) const
@@ -153,7 +159,7 @@ QString TPlateauAccessible::NomCellule(int ligne, int colonne) const
     if (ligne < 0)
         return columnDescription(colonne);
     const TPlateauLu plateau = Lire();
-    return plateau.AUnePartie() ? plateau.NomCase(colonne + 1, NbLignes - ligne) : QString();
+    return plateau.AUnePartie() ? plateau.NomCase(colonne + 1, ligne + 1) : QString();
 }
 
 QRect TPlateauAccessible::RectangleCellule(int ligne, int colonne) const
@@ -162,8 +168,10 @@ QRect TPlateauAccessible::RectangleCellule(int ligne, int colonne) const
     if (!f || f->TailleCase <= 0)
         return QRect();
     const int taille = f->TailleCase;
-    // Headers sit over the column numbers, one cell high.
-    const QRect zone(f->GauchePlateau + colonne * taille, f->HautPlateau + ligne * taille, taille, taille);
+    // Headers sit over the column numbers, one cell high, and the board's
+    // row 1 at the bottom.
+    const int haut = ligne < 0 ? -1 : NbLignes - 1 - ligne;
+    const QRect zone(f->GauchePlateau + colonne * taille, f->HautPlateau + haut * taille, taille, taille);
     return QRect(widget()->mapToGlobal(zone.topLeft()), zone.size());
 }
 
@@ -197,38 +205,22 @@ void TPlateauAccessible::Signaler()
     } else if (maintenant.AUnePartie()) {
         for (int i = 0; i < NbCases; ++i) {
             const int c = i % NbColonnes + 1;
-            const int r = NbLignes - i / NbColonnes;
+            const int r = i / NbColonnes + 1;
             if (avant.Case(c, r) == maintenant.Case(c, r))
                 continue;
             QAccessibleEvent e(Cellule(i), QAccessible::NameChanged);
             QAccessible::updateAccessibility(&e);
         }
-        if (avant.Etat() != maintenant.Etat())
-            for (int i = 0; i < NbCases; ++i) {
-                QAccessibleEvent e(Cellule(i), QAccessible::DescriptionChanged);
-                QAccessible::updateAccessibility(&e);
-            }
     }
-    QAccessibleEvent description(widget(), QAccessible::DescriptionChanged);
-    QAccessible::updateAccessibility(&description);
+    // No description change goes out: Qt's bridge sends it with an object
+    // where screen readers expect the text, and they read descriptions
+    // afresh when asked.
 
-    if (!maintenant.AUnePartie()) {
-        IndexCurseur = -1;
-        // No cell left to stand on: the board itself, which says there is no game.
-        if (widget()->hasFocus()) {
-            QAccessibleEvent focus(widget(), QAccessible::Focus);
-            QAccessible::updateAccessibility(&focus);
-        }
-        return;
-    }
-    if (!avant.AUnePartie()) {
-        // New cells: the cursor starts on the last disc, whose focus tells it.
-        IndexCurseur = IndexDepart(maintenant);
-        Focaliser();
-        return;
-    }
-    // The cursor stays where the player left it: a focus moved to another
-    // row would have the whole row read before the news.
+    // New cells: the cursor starts on the last disc.  It moves no focus:
+    // a screen reader that comes to a cell from elsewhere reads its whole
+    // row first.
+    if (!avant.AUnePartie() || !maintenant.AUnePartie())
+        IndexCurseur = maintenant.AUnePartie() ? IndexDepart(maintenant) : -1;
     Annoncer(maintenant.Nouvelles(avant));
 }
 
@@ -244,12 +236,17 @@ void TPlateauAccessible::Annoncer(const QString& texte)
 
 void TPlateauAccessible::AnnoncerPosition()
 {
-    const int i = Curseur();
-    if (i < 0) {
-        Annoncer(Lire().Description());
+    Annoncer(text(QAccessible::Description));
+}
+
+void TPlateauAccessible::AnnoncerEnregistrement()
+{
+    // Said once the keyboard is back from the save dialog.
+    if (!Libre()) {
+        Attente = TPlateauLu::Enregistree();
         return;
     }
-    Annoncer(NomCellule(i / NbColonnes, i % NbColonnes) + QStringLiteral(". ") + SuiteCellule());
+    Annoncer(TPlateauLu::Enregistree());
 }
 
 void TPlateauAccessible::Refuser(TRefus refus, int colonne)
@@ -257,25 +254,29 @@ void TPlateauAccessible::Refuser(TRefus refus, int colonne)
     const TFormMain* f = Fenetre();
     if (!f)
         return;
-    QString texte;
+    using R = TPlateauLu::Refus;
+    R pourquoi;
     if (!Partie)
-        texte = QStringLiteral("Aucune partie.");
-    // The won game keeps its last disc's place, as a fall does.
-    else if (Partie->Gagnant != 0 && refus != TRefus::Refaire)
-        texte = QStringLiteral("Partie gagnée.");
+        pourquoi = R::AucunePartie;
+    // The won game keeps its last disc's place, as a fall does: no disc
+    // falls.  Its last move is the last one there is, so nothing is redone.
+    else if (Partie->Gagnant != 0)
+        pourquoi = refus == TRefus::Refaire ? R::RienARefaire : R::PartieGagnee;
     else if (f->ChuteEnCours())
-        texte = QStringLiteral("Un pion tombe.");
+        pourquoi = R::PionTombe;
     else if (refus == TRefus::Colonne)
-        texte = QStringLiteral("Colonne %1 pleine.").arg(colonne);
+        pourquoi = R::ColonnePleine;
     else
-        texte = refus == TRefus::Defaire ? QStringLiteral("Rien à défaire.") : QStringLiteral("Rien à refaire.");
-    Annoncer(texte);
+        pourquoi = refus == TRefus::Defaire ? R::RienADefaire : R::RienARefaire;
+    Annoncer(TPlateauLu::TexteRefus(pourquoi, colonne));
 }
 
 void TPlateauAccessible::Reprendre()
 {
     if (EnAttente)
         Signaler();
+    if (!Attente.isEmpty() && Libre())
+        Annoncer(std::exchange(Attente, QString()));
 }
 
 int TPlateauAccessible::Curseur() const
@@ -286,19 +287,6 @@ int TPlateauAccessible::Curseur() const
     return IndexCurseur >= 0 ? IndexCurseur : IndexDepart(Lire());
 }
 
-QAccessibleInterface* TPlateauAccessible::focusChild() const
-{
-    const int i = Curseur();
-    return i >= 0 && widget()->hasFocus() ? Cellule(i) : nullptr;
-}
-
-void TPlateauAccessible::Focaliser()
-{
-    if (!widget()->hasFocus())
-        return;
-    QAccessibleEvent focus(Cellule(IndexCurseur), QAccessible::Focus);
-    QAccessible::updateAccessibility(&focus);
-}
 
 bool TPlateauAccessible::DeplacerCurseur(int touche)
 {
@@ -310,16 +298,15 @@ bool TPlateauAccessible::DeplacerCurseur(int touche)
     switch (touche) {
     case Qt::Key_Left: colonne = qMax(0, colonne - 1); break;
     case Qt::Key_Right: colonne = qMin(NbColonnes - 1, colonne + 1); break;
-    // Up is toward the top row, table row 0.
-    case Qt::Key_Up: ligne = qMax(0, ligne - 1); break;
-    case Qt::Key_Down: ligne = qMin(NbLignes - 1, ligne + 1); break;
+    case Qt::Key_Up: ligne = qMin(NbLignes - 1, ligne + 1); break;
+    case Qt::Key_Down: ligne = qMax(0, ligne - 1); break;
     case Qt::Key_Home: colonne = 0; break;
     case Qt::Key_End: colonne = NbColonnes - 1; break;
     default: return false;
     }
     IndexCurseur = ligne * NbColonnes + colonne;
     if (IndexCurseur != i)
-        Focaliser();
+        Annoncer(NomCellule(ligne, colonne) + QLatin1Char('.'));
     return true;
 }
 
@@ -356,6 +343,12 @@ bool DeplacerCurseurPlateau(QWidget* surface, int touche)
 }
 
 
+
+void SignalerEnregistrement(QWidget* surface)
+{
+    if (TPlateauAccessible* plateau = PlateauLu(surface))
+        plateau->AnnoncerEnregistrement();
+}
 
 void SignalerPlateau(QWidget* surface)
 {

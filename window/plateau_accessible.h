@@ -13,9 +13,11 @@ class TFormMain;
 enum class TRefus { Colonne, Defaire, Refaire };
 
 // The board surface as screen readers see it: a table named "Plateau" of
-// 6 rows by 7 columns (none without a game) whose cells say what they hold,
-// described by whose turn it is, the last move and the win.  It reads the
-// settled position only, so the fall and the blink change nothing.
+// 6 rows by 7 columns (none without a game), rows in the game's order (row
+// 0 is the bottom one), whose cells say what they hold, described by the
+// reading cursor's cell and whose turn it is or the win.  The board keeps
+// the focus; the cursor and the news are told by notifications.  It reads
+// the settled position only, so the fall and the blink change nothing.
 class TPlateauAccessible final : public QAccessibleWidget, public QAccessibleTableInterface
 {
 public:
@@ -29,7 +31,6 @@ public:
     int indexOfChild(const QAccessibleInterface* child) const override;
     QAccessibleInterface* childAt(int x, int y) const override;
     void* interface_cast(QAccessible::InterfaceType type) override;
-    QAccessibleInterface* focusChild() const override;
 
     QAccessibleInterface* caption() const override { return nullptr; }
     QAccessibleInterface* summary() const override { return nullptr; }
@@ -54,7 +55,7 @@ public:
 
     // What the board reads now.
     TPlateauLu Lire() const;
-    // A cell's name and place on screen (table row 0 is the board's row 6);
+    // A cell's name and place on screen (table row 0 is the board's row 1);
     // the header of a column for row -1.
     QString NomCellule(int ligne, int colonne) const;
     QRect RectangleCellule(int ligne, int colonne) const;
@@ -66,13 +67,15 @@ public:
     void Signaler();
     // Gives the cursor's cell and the state again (Tab), or the lack of a game.
     void AnnoncerPosition();
+    // Says that the game was saved.
+    void AnnoncerEnregistrement();
     // Says why a key played nothing.
     void Refuser(TRefus refus, int colonne);
     // The board has the keyboard again: what waited is told.
     void Reprendre();
 
     // The reading cursor: the cell a screen reader is on (table index), -1
-    // without a game.  Its cell alone is focused while the board is.
+    // without a game.
     int Curseur() const;
     // Moves it by an arrow, Home or End key; false for any other key.
     bool DeplacerCurseur(int touche);
@@ -89,11 +92,12 @@ private:
     int IndexCurseur = -1;
     QAccessible::Id IdAnnonce = 0;
     bool EnAttente = false;
+    // A message that came while the keyboard was elsewhere.
+    QString Attente;
 
     // No menu, box or dialog holds the keyboard: news of the board may go out.
     bool Libre() const;
     void Annoncer(const QString& texte);
-    void Focaliser();
 };
 
 // Lets Qt build the board's interface when a screen reader first asks for it.
@@ -110,6 +114,9 @@ bool DeplacerCurseurPlateau(QWidget* surface, int touche);
 // A digit (of column colonne), Undo or Redo pressed that did nothing: told to
 // screen readers only.
 void SignalerRefus(QWidget* surface, TRefus refus, int colonne = 0);
+
+// The game was saved: told to screen readers only.
+void SignalerEnregistrement(QWidget* surface);
 
 // Tab on the board: its state said again.
 void AnnoncerPositionPlateau(QWidget* surface);

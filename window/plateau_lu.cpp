@@ -34,43 +34,48 @@ QString TPlateauLu::NomCase(int colonne, int ligne) const
         .arg(v == 0 ? QStringLiteral("vide") : QStringLiteral("pion du joueur %1").arg(v));
 }
 
-QString TPlateauLu::Description() const
+QString TPlateauLu::Position(int colonne, int ligne) const
 {
-    QString texte = Etat();
-    if (PartieExiste && ColonneDuDernier != 0)
-        texte += QStringLiteral(" Dernier pion : joueur %1, colonne %2, rangée %3.")
-                     .arg(Case(ColonneDuDernier, LigneDuDernier))
-                     .arg(ColonneDuDernier)
-                     .arg(LigneDuDernier);
-    return texte;
+    return PartieExiste ? NomCase(colonne, ligne) + QStringLiteral(". ") + Etat() : Etat();
+}
+
+bool TPlateauLu::Plein() const
+{
+    for (int c = 1; c <= NbColonnes; ++c)
+        if (Case(c, NbLignes) == 0)
+            return false;
+    return true;
 }
 
 QString TPlateauLu::Etat() const
 {
     if (!PartieExiste)
         return QStringLiteral("Aucune partie. Choisir Partie | Nouvelle (%1) pour commencer.").arg(Nouvelle);
-    QString texte;
     if (Gagnant != 0) {
         // Direction of the line as TesteAlignement reports it, rows counting upward.
         static const char* const sens[5] = {"", " à la verticale", " en diagonale descendante", " à l'horizontale",
                                             " en diagonale montante"};
-        texte = QStringLiteral("C'est gagné ! Le joueur %1 a aligné ses pions%2.")
-                    .arg(Gagnant)
-                    .arg(QString::fromUtf8(Direction >= 1 && Direction <= 4 ? sens[Direction] : ""));
-    } else {
-        bool plein = true;
-        for (int c = 1; c <= NbColonnes; ++c)
-            plein = plein && Case(c, NbLignes) != 0;
-        texte = plein ? QStringLiteral("Partie nulle : le plateau est plein.")
-                      : QStringLiteral("Au tour du joueur %1.").arg(Coup % 2 + 1);
+        return QStringLiteral("C'est gagné ! Le joueur %1 a aligné ses pions%2.")
+            .arg(Gagnant)
+            .arg(QString::fromUtf8(Direction >= 1 && Direction <= 4 ? sens[Direction] : ""));
     }
-    return texte;
+    return Plein() ? QStringLiteral("Partie nulle : le plateau est plein.")
+                   : QStringLiteral("Au tour du joueur %1.").arg(Coup % 2 + 1);
+}
+
+// Spoken after every move: the column's number alone names it, as the digit
+// key did, and no pause before the turn (espeak pauses at each full stop).
+QString TPlateauLu::Suite() const
+{
+    if (Gagnant != 0)
+        return QStringLiteral("joueur %1 gagne.").arg(Gagnant);
+    return Plein() ? QStringLiteral("partie nulle.") : QStringLiteral("joueur %1.").arg(Coup % 2 + 1);
 }
 
 QString TPlateauLu::Nouvelles(const TPlateauLu& avant) const
 {
     if (!PartieExiste)
-        return Etat();
+        return TexteRefus(Refus::AucunePartie);
     int poses = 0, retires = 0, autres = 0, colonne = 0, ligne = 0;
     for (int c = 1; c <= NbColonnes && avant.PartieExiste; ++c)
         for (int r = 1; r <= NbLignes; ++r) {
@@ -81,15 +86,33 @@ QString TPlateauLu::Nouvelles(const TPlateauLu& avant) const
             colonne = c;
             ligne = r;
         }
+    const auto ou = [](int c, int r) { return QStringLiteral("%1 rangée %2, ").arg(c).arg(r); };
     if (poses == 1 && retires + autres == 0)
-        return QStringLiteral("Colonne %1, rangée %2. ").arg(colonne).arg(ligne) + Etat();
+        return ou(colonne, ligne) + Suite();
     // An undone move stays to be redone; a new game after one move keeps none.
     if (retires == 1 && poses + autres == 0 && CoupMax > Coup)
-        return QStringLiteral("Retiré : colonne %1, rangée %2. ").arg(colonne).arg(ligne) + Etat();
+        return QStringLiteral("Retiré ") + ou(colonne, ligne) + Suite();
     if (Coup == 0)
         return QStringLiteral("Nouvelle partie. ") + Etat();
     if (ColonneDuDernier != 0)
-        return QStringLiteral("Dernier pion : colonne %1, rangée %2. ").arg(ColonneDuDernier).arg(LigneDuDernier)
-               + Etat();
+        return QStringLiteral("Dernier pion ") + ou(ColonneDuDernier, LigneDuDernier) + Suite();
     return Etat();
+}
+
+QString TPlateauLu::TexteRefus(Refus refus, int colonne)
+{
+    switch (refus) {
+    case Refus::AucunePartie: return QStringLiteral("Aucune partie.");
+    case Refus::ColonnePleine: return QStringLiteral("Colonne %1 pleine.").arg(colonne);
+    case Refus::PionTombe: return QStringLiteral("Un pion tombe.");
+    case Refus::PartieGagnee: return QStringLiteral("Partie gagnée.");
+    case Refus::RienADefaire: return QStringLiteral("Rien à défaire.");
+    case Refus::RienARefaire: return QStringLiteral("Rien à refaire.");
+    }
+    return QString();
+}
+
+QString TPlateauLu::Enregistree()
+{
+    return QStringLiteral("Partie enregistrée.");
 }

@@ -152,7 +152,8 @@ class Lecteur(Seance):
         table = self.plateau.queryTable()
         if (table.nRows, table.nColumns) != (6, 7):
             raise Echec("table of %d x %d" % (table.nRows, table.nColumns))
-        return {(c + 1, 6 - r): table.getAccessibleAt(r, c).name for r in range(6) for c in range(7)}
+        # Rows as the game counts them: row 0 is the bottom one.
+        return {(c + 1, r + 1): table.getAccessibleAt(r, c).name for r in range(6) for c in range(7)}
 
     def verifier_cases(self, cases):
         lus = self.lire()
@@ -160,24 +161,26 @@ class Lecteur(Seance):
             if nom != nom_attendu(colonne, rangee, cases):
                 raise Echec("cell %d,%d reads %r" % (colonne, rangee, nom))
 
-    def jouer(self, colonne, description):
-        """Plays by key on the focused board; the landed disc is told."""
+    def jouer(self, colonne, etat, cases):
+        """Plays by key on the focused board; the landed disc is told by a
+        name change, and no description change goes out (it would carry an
+        object, not text).  The board reads its cursor's cell, column 4 row
+        1, and the state."""
         self.evenements.clear()
         self.touche(str(colonne))
+        description = nom_attendu(4, 1, cases) + ". " + etat
         attendre("the description %r" % description, lambda: self.description() == description)
-        attendre("the description's change event", lambda: any(
-            t == "object:property-change:accessible-description" and r == pyatspi.ROLE_TABLE
-            for t, r, _, _ in self.evenements))
         attendre("the cell's name change event", lambda: any(
             t == "object:property-change:accessible-name" and r == pyatspi.ROLE_TABLE_CELL
             for t, r, _, _ in self.evenements))
+        if any(t == "object:property-change:accessible-description" for t, _, _, _ in self.evenements):
+            raise Echec("a description change went out: %r" % self.evenements)
 
     def jouer_coups(self, coups, cases):
         """Plays (column, player, row) moves that win nothing, noting each landed disc in cases."""
         for colonne, joueur, rangee in coups:
-            self.jouer(colonne, "Au tour du joueur %d. Dernier pion : joueur %d, colonne %d, rangée %d."
-                       % (3 - joueur, joueur, colonne, rangee))
             cases[(colonne, rangee)] = joueur
+            self.jouer(colonne, "Au tour du joueur %d." % (3 - joueur), cases)
 
 
 def scenario(lecteur):
@@ -188,7 +191,7 @@ def scenario(lecteur):
     attendre("the focus on the board", lecteur.focalise)
 
     lecteur.touche("ctrl+n")
-    attendre("a new game", lambda: lecteur.description() == "Au tour du joueur 1.")
+    attendre("a new game", lambda: lecteur.description() == "Colonne 4, rangée 1 : vide. Au tour du joueur 1.")
     lecteur.verifier_cases({})
     table = lecteur.plateau.queryTable()
     entetes = [table.getColumnHeader(c).name for c in range(7)]
@@ -230,10 +233,8 @@ def scenario(lecteur):
     attendre("the focus back on the board after the menu", lecteur.au_clavier)
 
     lecteur.jouer_coups(((4, 2, 3), (5, 1, 1), (4, 2, 4)), cases)
-    gagne = ("C'est gagné ! Le joueur 1 a aligné ses pions à l'horizontale. "
-             "Dernier pion : joueur 1, colonne 6, rangée 1.")
-    lecteur.jouer(6, gagne)
     cases[(6, 1)] = 1
+    lecteur.jouer(6, "C'est gagné ! Le joueur 1 a aligné ses pions à l'horizontale.", cases)
     # The line blinks on screen; the table reads it whole in every phase.
     fin = time.monotonic() + 1.2
     while time.monotonic() < fin:

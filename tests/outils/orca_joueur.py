@@ -5,9 +5,11 @@ Run on an X display of its own inside a D-Bus session of its own (see
 tests/orca.test.sh): starts Orca with a speech server that cannot be
 reached, so that what it would say is only written to its debug log, then
 the game; plays by key and reads, after each key, the "SPEECH OUTPUT:" lines
-that Orca wrote.  Exits 0 when every disc, the undo and redo, the refusals
-and the win were spoken first, each once and short, and the arrows' cells,
-Where am I and Tab gave the cell and the turn.
+that Orca wrote.  Exits 0 when every disc, the undo and redo, the refusals,
+the win, the first New, the save and the opens were spoken first, each once
+and short, the arrows gave one cell each (after a box too), Where am I and
+Tab gave the cell and the turn, and Orca never got an event it could not
+speak.
 
     orca_joueur.py VTL_EXE WORK_DIR
 """
@@ -124,78 +126,132 @@ class Joueur(Seance):
                 if essai == 3:
                     raise
 
-    def nouvelles(self, touche, texte):
+    def nouvelles(self, touche, texte, mots_au_plus=None):
         """The key, then Orca's first words after its echo must be texte, said
-        once, short: MOTS_AU_PLUS words is about 3 s at Orca's default rate."""
+        once and alone.  A landed disc's news is at most MOTS_POSE words
+        (bench/paroles.sh times them with a voice)."""
         self.touche(touche)
         dites = self.entendre(texte)
         # A key's echo is its name and a space; everything else is the game's.
         paroles = [d for d in dites if not d.endswith(" ")]
-        if paroles[0] != texte:
-            raise Echec("after %s, Orca first said %r, not %r: %r" % (touche, paroles[0], texte, dites))
-        self.une_fois(dites, texte)
+        if paroles != [texte]:
+            raise Echec("after %s, Orca said %r, not only %r" % (touche, dites, texte))
         mots = len(re.findall(r"\w+", texte))
-        if mots > MOTS_AU_PLUS:
-            raise Echec("%r is %d words, over %d" % (texte, mots, MOTS_AU_PLUS))
+        if mots_au_plus is not None and mots > mots_au_plus:
+            raise Echec("%r is %d words, over %d" % (texte, mots, mots_au_plus))
         print("%s: %r" % (touche, dites))
         return dites
 
     def jouer(self, colonne, rangee, suite):
-        return self.nouvelles(str(colonne), "Colonne %d, rangée %d. %s" % (colonne, rangee, suite))
+        return self.nouvelles(str(colonne), "%d rangée %d, %s" % (colonne, rangee, suite), MOTS_POSE)
+
+    def ouvrir(self, nom):
+        """Ctrl+O, the name typed in the dialog, Return."""
+        self.touche("ctrl+o")
+        self.attendre("the open dialog", lambda: subprocess.run(
+            ["xdotool", "search", "--onlyvisible", "--name", "^Spécifiez"], capture_output=True,
+            timeout=DELAI).returncode == 0)
+        self.nommer(nom)
+        self.touche("Return")
+
+    def nommer(self, nom):
+        """Types a file's name in the dialog that is up."""
+        time.sleep(0.5)
+        self.touche("ctrl+a")
+        subprocess.run(["xdotool", "type", "--delay", "20", nom], check=True, timeout=DELAI)
+        # The letters flood Orca with the dialog's events, and Orca drops
+        # notifications in a flood: on once it has echoed them all.
+        self.entendre(*[("dot " if c == "." else c + " ") for c in nom])
+        time.sleep(2)
+
+    def sans_mauvais_contenu(self):
+        with open(self.journal, encoding="utf-8", errors="replace") as f:
+            mauvais = [ligne for ligne in f if "bad content sent to speak()" in ligne]
+        if mauvais:
+            raise Echec("Orca got %d events it could not speak: %s" % (len(mauvais), mauvais[0].strip()))
 
 
-# Orca's default rate (50) is speech-dispatcher's rate 0, which speaks about
-# 175 words a minute (2.9 a second): 10 words take about 3.4 s.
-MOTS_AU_PLUS = 10
+# The news of a landed disc, in words ("4 rangée 2, joueur 1.").
+MOTS_POSE = 5
 
 # The game goes on; the texts of the win and the refusals.
 GAGNE = "C'est gagné ! Le joueur 1 a aligné ses pions à l'horizontale."
 
 
 def scenario(j):
+    # The dialogs start in the home folder: names are typed as they are.
+    partie = os.path.join(j.atelier, "maison", "partie.vtl")
     j.demarrer()
     j.nouvelles("4", "Aucune partie.")
-    j.touche("ctrl+n")
-    j.entendre("Colonne 4, rangée 1 : vide", "Au tour du joueur 1.")
+    # The first New is said first, and no row of empty cells.
+    j.nouvelles("ctrl+n", "Nouvelle partie. Au tour du joueur 1.")
 
-    # Each disc is heard first and alone, in its row or another one.
-    j.jouer(4, 1, "Au tour du joueur 2.")
-    j.jouer(4, 2, "Au tour du joueur 1.")
-    j.nouvelles("ctrl+z", "Retiré : colonne 4, rangée 2. Au tour du joueur 2.")
-    j.nouvelles("ctrl+y", "Colonne 4, rangée 2. Au tour du joueur 1.")
+    # Each disc is heard alone, in its row or another one.
+    j.jouer(4, 1, "joueur 2.")
+    j.jouer(4, 2, "joueur 1.")
+    j.nouvelles("ctrl+z", "Retiré 4 rangée 2, joueur 2.")
+    j.nouvelles("ctrl+y", "4 rangée 2, joueur 1.")
     j.nouvelles("ctrl+y", "Rien à refaire.")
 
-    # The reading cursor stayed where the game put it, on column 4, row 1.
-    for touche, cellule in (("Up", "Colonne 4, rangée 2 : pion du joueur 2"), ("Left", "Colonne 3, rangée 2 : vide"),
-                            ("Home", "Colonne 1, rangée 2 : vide"), ("Down", "Colonne 1, rangée 1 : vide")):
-        j.touche(touche)
-        dites = j.entendre(cellule)
-        j.une_fois(dites, cellule)
-        print("%s: %r" % (touche, dites))
-    # Where am I, and Tab, give the cell and the turn again.
+    # The reading cursor stayed on column 4, row 1: each step says its one
+    # cell, the column once.
+    for touche, cellule in (("Up", "Colonne 4, rangée 2 : pion du joueur 2."), ("Left", "Colonne 3, rangée 2 : vide."),
+                            ("Home", "Colonne 1, rangée 2 : vide."), ("Down", "Colonne 1, rangée 1 : vide.")):
+        j.nouvelles(touche, cellule)
+    # Where am I gives the cell with its row as the game counts it, and the
+    # turn; Tab the same.
     j.touche("KP_Enter")
-    dites = j.entendre("Colonne 1, rangée 1 : vide", "Au tour du joueur 1.")
+    dites = j.entendre("Colonne 1, rangée 1 : vide. Au tour du joueur 1.")
+    if any(re.search(r"row \d+ of|ligne \d+ sur", d) for d in dites):
+        raise Echec("where am I counted the rows otherwise: %r" % dites)
     print("where am I: %r" % dites)
     j.nouvelles("Tab", "Colonne 1, rangée 1 : vide. Au tour du joueur 1.")
 
+    # The save, heard alone; the box it opens first.
+    j.touche("ctrl+e")
+    j.attendre("the save dialog", lambda: subprocess.run(
+        ["xdotool", "search", "--onlyvisible", "--name", "^Spécifiez"], capture_output=True, timeout=DELAI).returncode == 0)
+    time.sleep(0.5)
+    j.nommer("partie.vtl")
+    # Orca says the window and the board as the focus comes back, then the save.
+    j.touche("Return")
+    dites = j.entendre("Partie enregistrée.")
+    j.une_fois(dites, "Partie enregistrée.")
+    if not os.path.exists(partie):
+        raise Echec("the game was not saved in %s" % partie)
+    print("save: %r" % dites)
+    # After the box, one step reads one cell.
+    j.nouvelles("Right", "Colonne 2, rangée 1 : vide.")
+
     # Column 1 filled, without a line; then refused.
     for rangee, joueur in ((1, 2), (2, 1), (3, 2), (4, 1), (5, 2), (6, 1)):
-        j.jouer(1, rangee, "Au tour du joueur %d." % joueur)
+        j.jouer(1, rangee, "joueur %d." % joueur)
     j.nouvelles("1", "Colonne 1 pleine.")
 
-    j.jouer(3, 1, "Au tour du joueur 2.")
-    j.jouer(3, 2, "Au tour du joueur 1.")
-    j.jouer(5, 1, "Au tour du joueur 2.")
-    j.jouer(5, 2, "Au tour du joueur 1.")
-    # The win is longer than the news of a move.
-    j.touche("6")
-    dites = j.entendre("Colonne 6, rangée 1. " + GAGNE)
-    j.une_fois(dites, GAGNE)
-    print("win: %r" % dites)
+    j.jouer(3, 1, "joueur 2.")
+    j.jouer(3, 2, "joueur 1.")
+    j.jouer(5, 1, "joueur 2.")
+    j.jouer(5, 2, "joueur 1.")
+    j.nouvelles("6", "6 rangée 1, joueur 1 gagne.")
     j.nouvelles("2", "Partie gagnée.")
     j.nouvelles("ctrl+z", "Partie gagnée.")
+    j.nouvelles("ctrl+y", "Rien à refaire.")
+
+    # A failed Open leaves no game; the next Open says the last disc.
+    j.ouvrir("absente.vtl")
+    j.attendre("the open's box", lambda: subprocess.run(
+        ["xdotool", "search", "--onlyvisible", "--name", "^Erreur"], capture_output=True, timeout=DELAI).returncode == 0)
+    time.sleep(0.5)
+    j.touche("Return")
+    j.entendre("Aucune partie.")
+    j.ouvrir("partie.vtl")
+    dites = j.entendre("Dernier pion 4 rangée 2, joueur 1.")
+    j.une_fois(dites, "Dernier pion 4 rangée 2, joueur 1.")
+    print("open: %r" % dites)
+    j.nouvelles("Left", "Colonne 3, rangée 2 : vide.")
+    j.sans_mauvais_contenu()
 
 
 if __name__ == "__main__":
-    sys.exit(executer(Joueur, scenario, "every disc, the undo, the refusals, the cursor's cells and the win were spoken by Orca",
+    sys.exit(executer(Joueur, scenario, "every news, refusal, cursor step, save and open was spoken by Orca, alone and short",
                       __doc__))

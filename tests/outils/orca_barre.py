@@ -34,7 +34,7 @@ def scenario(j):
     j.touche("ctrl+n")
     j.entendre("Au tour du joueur 1.")
     j.touche("4")
-    j.entendre("Colonne 4")
+    j.entendre("4 rangée 1, joueur 2.")
 
     # Alt+P then Right: the Edition menu, and nothing of the board.
     j.touche("alt+p")
@@ -68,7 +68,7 @@ def scenario(j):
     j.touche("Right")
     j.entendre("Colonne 5, rangée 1")
     j.touche("5")
-    j.entendre("Colonne 5")
+    j.entendre("5 rangée 1, joueur 1.")
 
 
 if __name__ == "__main__":

@@ -57,3 +57,13 @@ install(FILES ${VTL_DONNEES}/valdrecs-tetralune.metainfo.xml DESTINATION ${CMAKE
     RENAME ${VTL_ID_METAINFO}.metainfo.xml)
 install(FILES ${VTL_DONNEES}/vtl.6 DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 vtl_installer_lien("${CMAKE_INSTALL_MANDIR}/man6" VTL.6 vtl.6)
+
+# A program in the folder it is installed to keeps its settings in the
+# player's folders, not beside itself.  The folder alone, not the whole
+# prefix: a prefix of one's own may hold one's clones.
+if(IS_ABSOLUTE "${VTL_INSTALL_BINDIR}")
+    set(dossier "${VTL_INSTALL_BINDIR}")
+else()
+    set(dossier "${CMAKE_INSTALL_PREFIX}/${VTL_INSTALL_BINDIR}")
+endif()
+target_compile_definitions(vtl_settings PRIVATE "VTL_DOSSIER_INSTALLE=\"${dossier}\"")

@@ -10,6 +10,7 @@
 #include "colours/tabcouleurs.h"
 #include "files/chemin_brut.h"
 #include "settings/couleurs_f.h"
+#include "settings/dossiers_systeme.h"
 #include "settings/forme_couleur.h"
 #include "settings/nom_couleur.h"
 #include "window/main_f.h"
@@ -506,6 +507,42 @@ private slots:
         QCOMPARE(QDir(programme).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name),
                  attendus);
     }
+
+#ifndef Q_OS_WIN
+    // Under a system folder means component by component, through links.
+    void sousDossierSysteme_data()
+    {
+        QTest::addColumn<QString>("chemin"); // "@" stands for the test's folder
+        QTest::addColumn<QStringList>("systeme");
+        QTest::addColumn<bool>("dedans");
+        const QStringList usr{QStringLiteral("/usr")};
+        QTest::newRow("le dossier même") << QStringLiteral("/usr") << usr << true;
+        QTest::newRow("en dessous") << QStringLiteral("/usr/local/games") << usr << true;
+        QTest::newRow("un nom qui commence pareil") << QStringLiteral("@/usrx") << QStringList{QStringLiteral("@/usr")}
+                                                    << false;
+        QTest::newRow("barre finale") << QStringLiteral("/opt/jeu") << QStringList{QStringLiteral("/opt/")} << true;
+        QTest::newRow("la racine") << QStringLiteral("@") << QStringList{QStringLiteral("/")} << true;
+        QTest::newRow("par un lien") << QStringLiteral("@/lien/games") << usr << true;
+        QTest::newRow("ailleurs") << QStringLiteral("@") << QStringList{QStringLiteral("/usr"), QStringLiteral("/opt")}
+                                  << false;
+        QTest::newRow("relatif, ignoré") << QStringLiteral("@") << QStringList{QStringLiteral(".")} << false;
+        QTest::newRow("sans dossier") << QString() << usr << false;
+    }
+
+    void sousDossierSysteme()
+    {
+        QFETCH(QString, chemin);
+        QFETCH(QStringList, systeme);
+        QFETCH(bool, dedans);
+        QVERIFY(QDir().mkpath(dossier->filePath(QStringLiteral("usrx"))));
+        QVERIFY(QDir().mkpath(dossier->filePath(QStringLiteral("usr"))));
+        QVERIFY(QFile::link(QStringLiteral("/usr"), dossier->filePath(QStringLiteral("lien"))));
+        const QString racine = QFileInfo(dossier->path()).canonicalFilePath();
+        for (QString& s : systeme)
+            s.replace(QLatin1Char('@'), racine);
+        QCOMPARE(DansDossierSysteme(chemin.replace(QLatin1Char('@'), racine), systeme), dedans);
+    }
+#endif
 
 #ifdef Q_OS_LINUX
     // A program in a folder deeper than one system call can name reads and

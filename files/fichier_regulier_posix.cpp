@@ -279,10 +279,14 @@ bool RemplacerFichierRegulier(const QString& chemin, const QByteArray& contenu, 
     TDescripteur nouveau(fd);
     bool ok = true;
     if (existe) {
-        // Only root may give the file back to its owner; anyone else owns it already.
-        if (etat.st_uid != ::geteuid() || etat.st_gid != ::getegid())
-            (void)::fchown(fd, etat.st_uid, etat.st_gid);
-        ok = ::fchmod(fd, etat.st_mode & 07777) == 0;
+        mode_t mode = etat.st_mode & 07777;
+        // Root gives the file back to its owner, a player to a group of theirs.
+        // Where that is refused the save goes on as the saver's file, without
+        // the set-id bits, which would then act in the saver's name.
+        if ((etat.st_uid != ::geteuid() || etat.st_gid != ::getegid())
+            && ::fchown(fd, etat.st_uid, etat.st_gid) != 0)
+            mode &= ~mode_t(S_ISUID | S_ISGID);
+        ok = ::fchmod(fd, mode) == 0;
     } else if (options.ModeNouveau >= 0) {
         ok = ::fchmod(fd, mode_t(options.ModeNouveau)) == 0;
     }

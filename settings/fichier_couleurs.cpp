@@ -1,5 +1,7 @@
 #include "settings/fichier_couleurs.h"
 
+#include "settings/dossiers_systeme.h"
+
 #include "files/dossier_accueillant.h"
 #include "files/dossiers_utilisateur.h"
 #include "files/fichier_regulier.h"
@@ -322,10 +324,11 @@ std::optional<quint32> LireValeurCouleur(QStringView texte)
     return quint32(valeur);
 }
 
-TPlaceCouleurs PlaceCouleurs(const QString& dossierProgramme)
+TPlaceCouleurs PlaceCouleurs(const QString& dossierProgramme, const QStringList& dossiersSysteme)
 {
     const QString aCote = dossierProgramme.isEmpty() ? QString() : dossierProgramme + QStringLiteral("/VTL.ini");
-    if (!aCote.isEmpty() && DossierAccueilleFichiers(dossierProgramme))
+    if (!aCote.isEmpty() && !DansDossierSysteme(dossierProgramme, dossiersSysteme)
+        && DossierAccueilleFichiers(dossierProgramme))
         return {aCote, QString(), false};
     const QString configuration = DossierConfigurationJeu();
     if (configuration.isEmpty())

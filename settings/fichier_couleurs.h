@@ -1,5 +1,7 @@
 #pragma once
 
+#include "settings/dossiers_systeme.h"
+
 #include "colours/tabcouleurs.h"
 
 #include <QString>
@@ -36,10 +38,11 @@ struct TPlaceCouleurs
     bool CreerDossier = false; // the folder of Fichier made at its first write
 };
 
-// VTL.ini beside the program where its folder takes files (portable copies,
-// and the players who keep their colours there); else in the player's own
-// settings, read from beside the program until that holds a file of its own.
-TPlaceCouleurs PlaceCouleurs(const QString& dossierProgramme);
+// VTL.ini beside the program where its folder takes files and is none of the
+// system's (portable copies, builds, and the players who keep their colours
+// there); else in the player's own settings, root's too, read from beside
+// the program until that holds a file of its own.
+TPlaceCouleurs PlaceCouleurs(const QString& dossierProgramme, const QStringList& dossiersSysteme = DossiersSysteme());
 
 // Section "Couleurs" (keys "Fond", "Plateau", "Joueur1", "Joueur2") of the
 // ini file at a given path.  Section and key names match in any letter

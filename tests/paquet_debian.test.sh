@@ -2,8 +2,9 @@
 # with apt-get, as a player installs it: a player of their own, on a virtual
 # display, finds the menu entry with gio and starts the game from it, opens
 # a saved game through the desktop, keeps the colours in their own folder
-# with no box; purging the package leaves none of its files, and nothing in
-# the player's home but the colours and the saved game.  The package is
+# with no box; root's start keeps its colours in its own settings too and
+# changes nothing under /usr; purging the package leaves none of its files,
+# and nothing in the player's home but the colours and the saved game.  The package is
 # purged on every way out.
 set -eu
 
@@ -175,18 +176,36 @@ printf '%s\n' ./.config ./.config/valdrecs-tetralune ./.config/valdrecs-tetralun
     "./parties/partie 1.vtl" >"$bac/attendu"
 diff "$bac/attendu" "$bac/maison" >"$bac/ecart" || faux "the player's home holds more than the colours and the saved game: $(cat "$bac/ecart")"
 
-# Root may write in /usr/games: its start from the vtl command keeps its
-# colours beside the program, and nothing in its home either.
+# Root may write in /usr/games, yet its start from the vtl command keeps its
+# colours in its own settings, like any player's, and changes nothing
+# under /usr.
 mkdir -m 700 "$bac/root" "$bac/run-root"
+touch "$bac/avant-root"
+sleep 1
 env -i PATH=/usr/local/bin:/usr/bin:/bin:/usr/games HOME="$bac/root" XDG_RUNTIME_DIR="$bac/run-root" \
     XDG_CACHE_HOME="$bac/cache" DISPLAY="$DISPLAY" QT_QPA_PLATFORM=xcb LANG=C.UTF-8 \
     DBUS_SESSION_BUS_ADDRESS="unix:path=$bac/run/aucun-bus" VTL_ESSAI="$bac" vtl >"$bac/jeu.log" 2>&1 &
 uid=0
 if jeu_montre "Valdrec's Tetralune"; then
-    attendre 20 test -s /usr/games/VTL.ini || faux "root's start kept no colours beside the program"
+    attendre 20 test -s "$bac/root/.config/valdrecs-tetralune/VTL.ini" || faux "root's start kept no colours in its settings"
     quitter
 fi
-[ -z "$(ls -A "$bac/root")" ] || faux "root's start wrote into its home: $(cd "$bac/root" && find . -mindepth 1)"
+[ ! -e /usr/games/VTL.ini ] || faux "root's start wrote /usr/games/VTL.ini"
+# The game's folder, and anything of its name under /usr: the machine's
+# other packages may change the rest meanwhile.
+ecrits=$( (find /usr/games -newer "$bac/avant-root"
+    find /usr \( -iname '*vtl*' -o -iname '*valdrecs*' \) -newer "$bac/avant-root") 2>/dev/null || true)
+[ -z "$ecrits" ] || faux "root's start changed files under /usr: $ecrits"
+(cd "$bac/root" && find . -mindepth 1 | LC_ALL=C sort) >"$bac/maison-root"
+printf '%s\n' ./.config ./.config/valdrecs-tetralune ./.config/valdrecs-tetralune/VTL.ini >"$bac/attendu-root"
+diff "$bac/attendu-root" "$bac/maison-root" >"$bac/ecart" || faux "root's start wrote more into its home than its colours: $(cat "$bac/ecart")"
+
+# The menu entry as the sources hold it, but for the program's path; the
+# package's own test (autopkgtest) on the installed game.
+sed 's|^Exec=VTL %f$|Exec=/usr/games/VTL %f|' "$VTL_SOURCE_DIR/data/$paquet.desktop" \
+    | cmp -s - /usr/share/applications/$paquet.desktop || faux "the installed menu entry is not data/$paquet.desktop"
+(cd "$VTL_SOURCE_DIR" && sh debian/tests/partie-ouverte) >"$bac/autopkgtest.log" 2>&1 \
+    || faux "debian/tests/partie-ouverte failed: $(cat "$bac/autopkgtest.log")"
 
 # Purged, the package leaves none of its files, nor what the desktop's
 # databases held of it.

@@ -10,6 +10,7 @@
 #include "colours/tabcouleurs.h"
 #include "files/chemin_brut.h"
 #include "settings/couleurs_f.h"
+#include "settings/dossiers_systeme.h"
 #include "settings/forme_couleur.h"
 #include "settings/nom_couleur.h"
 #include "window/main_f.h"
@@ -379,13 +380,16 @@ private slots:
         QCOMPARE(CouleurGrille(), VersQColor(CouleurPlateauDefaut));
     }
 
-    // A program whose folder takes no file (a system-wide install): no box,
-    // the colours kept in the player's own settings, first read from a
-    // VTL.ini beside the program when there is one.  The program is this
-    // test again, under a read-only bind of its folder, which stops root too.
+    // A program whose folder takes no file, or that the system's own folders
+    // hold (a system-wide install, where root could write): no box, the
+    // colours kept in the player's own settings, first read from a VTL.ini
+    // beside the program when there is one.  The program is this test again,
+    // under a read-only bind of its folder, which stops root too, or under a
+    // writable one in a system folder.
     void dossierProgrammeEnLectureSeule_data()
     {
         QTest::addColumn<bool>("lectureSeule");           // the program's folder
+        QTest::addColumn<QString>("systeme");             // the system folder that holds it; empty: none
         QTest::addColumn<bool>("xdg");                    // XDG_CONFIG_HOME absolute, else relative (ignored)
         QTest::addColumn<bool>("configurationEcrivable"); // the player's settings folder
         QTest::addColumn<QByteArray>("aCote");            // VTL.ini beside the program; null: none
@@ -400,25 +404,33 @@ private slots:
         joueur2Vert.Joueur2 = Vert;
         TCouleurs fondGris;
         fondGris.Fond = Gris;
-        QTest::newRow("sans VTL.ini") << true << true << true << QByteArray() << QByteArray() << TCouleurs()
+        QTest::newRow("sans VTL.ini") << true << QString() << true << true << QByteArray() << QByteArray() << TCouleurs()
                                       << QByteArray() << IniDefaut;
         QTest::newRow("XDG_CONFIG_HOME relatif : ~/.config")
-            << true << false << true << QByteArray() << QByteArray() << TCouleurs() << QByteArray() << IniDefaut;
+            << true << QString() << false << true << QByteArray() << QByteArray() << TCouleurs() << QByteArray() << IniDefaut;
         QTest::newRow("VTL.ini à côté, lu une première fois")
-            << true << true << true << vert << QByteArray() << joueur2Vert << vert
+            << true << QString() << true << true << vert << QByteArray() << joueur2Vert << vert
             << QByteArray("[Couleurs]\nFond=0\nPlateau=16711680\nJoueur1=65535\nJoueur2=65280\n");
-        QTest::newRow("celui du joueur, ensuite") << true << true << true << vert << gris << fondGris << vert << gris;
+        QTest::newRow("celui du joueur, ensuite") << true << QString() << true << true << vert << gris << fondGris << vert << gris;
         QTest::newRow("aucune place où écrire")
-            << true << true << false << QByteArray() << QByteArray() << TCouleurs() << QByteArray() << QByteArray();
+            << true << QString() << true << false << QByteArray() << QByteArray() << TCouleurs() << QByteArray() << QByteArray();
         // Today's players keep theirs beside the program.
         QTest::newRow("dossier du programme inscriptible")
-            << false << true << true << vert << gris << joueur2Vert
+            << false << QString() << true << true << vert << gris << joueur2Vert
             << QByteArray("[Couleurs]\nJoueur2=65280\nFond=0\nPlateau=16711680\nJoueur1=65535\n") << gris;
+        // Installed for the system: even a folder root may write is not the game's.
+        QTest::newRow("sous /opt, inscriptible")
+            << false << QStringLiteral("/opt") << true << true << vert << QByteArray() << joueur2Vert << vert
+            << QByteArray("[Couleurs]\nFond=0\nPlateau=16711680\nJoueur1=65535\nJoueur2=65280\n");
+        QTest::newRow("sous /usr/local, inscriptible")
+            << false << QStringLiteral("/usr/local") << true << true << QByteArray() << QByteArray() << TCouleurs()
+            << QByteArray() << IniDefaut;
     }
 
     void dossierProgrammeEnLectureSeule()
     {
         QFETCH(bool, lectureSeule);
+        QFETCH(QString, systeme);
         QFETCH(bool, xdg);
         QFETCH(bool, configurationEcrivable);
         QFETCH(QByteArray, aCote);
@@ -447,13 +459,18 @@ private slots:
             QVERIFY(Ecrire(fichierJoueur, joueur));
 
         QStringList arguments{QStringLiteral("--dev-bind"), QStringLiteral("/"), QStringLiteral("/")};
+        // Where the child sees its folder: in a system folder, an empty one of its own.
+        const QString vu = systeme.isEmpty() ? programme : systeme + QStringLiteral("/tetralune");
+        if (!systeme.isEmpty())
+            arguments << QStringLiteral("--tmpfs") << systeme << QStringLiteral("--bind") << programme << vu;
         if (lectureSeule)
             arguments << QStringLiteral("--ro-bind") << programme << programme;
         // The game's folder alone: the registration writes beside it.
         const QString dossierJoueur = QFileInfo(fichierJoueur).path();
         if (!configurationEcrivable)
             arguments << QStringLiteral("--ro-bind") << dossierJoueur << dossierJoueur;
-        arguments << QStringLiteral("--ro-bind") << QCoreApplication::applicationFilePath() << exe;
+        arguments << QStringLiteral("--ro-bind") << QCoreApplication::applicationFilePath()
+                  << vu + QStringLiteral("/tst_couleurs");
         QProcess essai;
         essai.start(bwrap, QStringList(arguments) << QStringLiteral("/bin/true"));
         if (!essai.waitForFinished(30000) || essai.exitCode() != 0)
@@ -470,7 +487,7 @@ private slots:
         enfant.setProcessEnvironment(env);
         enfant.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         enfant.setWorkingDirectory(dossier->path());
-        enfant.start(bwrap, arguments << exe);
+        enfant.start(bwrap, arguments << vu + QStringLiteral("/tst_couleurs"));
         QVERIFY2(enfant.waitForFinished(60000), "the child did not end");
         QCOMPARE(enfant.exitCode(), 0);
 
@@ -490,6 +507,42 @@ private slots:
         QCOMPARE(QDir(programme).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name),
                  attendus);
     }
+
+#ifndef Q_OS_WIN
+    // Under a system folder means component by component, through links.
+    void sousDossierSysteme_data()
+    {
+        QTest::addColumn<QString>("chemin"); // "@" stands for the test's folder
+        QTest::addColumn<QStringList>("systeme");
+        QTest::addColumn<bool>("dedans");
+        const QStringList usr{QStringLiteral("/usr")};
+        QTest::newRow("le dossier même") << QStringLiteral("/usr") << usr << true;
+        QTest::newRow("en dessous") << QStringLiteral("/usr/local/games") << usr << true;
+        QTest::newRow("un nom qui commence pareil") << QStringLiteral("@/usrx") << QStringList{QStringLiteral("@/usr")}
+                                                    << false;
+        QTest::newRow("barre finale") << QStringLiteral("/opt/jeu") << QStringList{QStringLiteral("/opt/")} << true;
+        QTest::newRow("la racine") << QStringLiteral("@") << QStringList{QStringLiteral("/")} << true;
+        QTest::newRow("par un lien") << QStringLiteral("@/lien/games") << usr << true;
+        QTest::newRow("ailleurs") << QStringLiteral("@") << QStringList{QStringLiteral("/usr"), QStringLiteral("/opt")}
+                                  << false;
+        QTest::newRow("relatif, ignoré") << QStringLiteral("@") << QStringList{QStringLiteral(".")} << false;
+        QTest::newRow("sans dossier") << QString() << usr << false;
+    }
+
+    void sousDossierSysteme()
+    {
+        QFETCH(QString, chemin);
+        QFETCH(QStringList, systeme);
+        QFETCH(bool, dedans);
+        QVERIFY(QDir().mkpath(dossier->filePath(QStringLiteral("usrx"))));
+        QVERIFY(QDir().mkpath(dossier->filePath(QStringLiteral("usr"))));
+        QVERIFY(QFile::link(QStringLiteral("/usr"), dossier->filePath(QStringLiteral("lien"))));
+        const QString racine = QFileInfo(dossier->path()).canonicalFilePath();
+        for (QString& s : systeme)
+            s.replace(QLatin1Char('@'), racine);
+        QCOMPARE(DansDossierSysteme(chemin.replace(QLatin1Char('@'), racine), systeme), dedans);
+    }
+#endif
 
 #ifdef Q_OS_LINUX
     // A program in a folder deeper than one system call can name reads and

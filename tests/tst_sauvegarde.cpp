@@ -372,6 +372,40 @@ private slots:
 #endif
     }
 
+    // Root saving over a player's game where it cannot give the file back
+    // (no right to change owners, as on a file system that keeps none): the
+    // game is root's then, without the set-id bits, which would act as root.
+    void proprietaireQuiNeSeGardePas()
+    {
+#ifdef Q_OS_WIN
+        QSKIP("Windows has no POSIX owners");
+#else
+        if (::geteuid() != 0)
+            QSKIP("saving over another user's file needs root");
+        const QString setpriv = QStandardPaths::findExecutable(QStringLiteral("setpriv"));
+        if (setpriv.isEmpty())
+            QSKIP("setpriv is missing");
+        const QString chemin = Chemin(NomPartie);
+        const QByteArray octets = QFile::encodeName(chemin);
+        QVERIFY(PartieA().Sauvegarder(chemin));
+        QCOMPARE(::chown(octets.constData(), 65534, 65534), 0);
+        QCOMPARE(::chmod(octets.constData(), 06755), 0);
+
+        QProcess aide;
+        aide.setProcessChannelMode(QProcess::ForwardedChannels);
+        aide.start(setpriv, {QStringLiteral("--bounding-set=-chown"), QCoreApplication::applicationFilePath(),
+                             QString::fromLatin1(ArgumentUneFois), chemin});
+        QVERIFY2(aide.waitForFinished(60000), qPrintable(aide.errorString()));
+        QCOMPARE(aide.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(aide.exitCode(), 0);
+        QCOMPARE(Lire(chemin), PartieB().VersOctets());
+        struct stat etat;
+        QCOMPARE(::stat(octets.constData(), &etat), 0);
+        QCOMPARE(etat.st_uid, uid_t(0));
+        QCOMPARE(int(etat.st_mode & 07777), 0755);
+#endif
+    }
+
     // A file within the limits loads as read, even when its grids follow no
     // play; the move into grid 42 must then still leave a game that saves
     // into a file that opens again.

@@ -134,11 +134,11 @@ private slots:
     void cheminLong()
     {
         QString long_ = dossier->path();
-        while (long_.size() < 280)
+        while (long_.size() < 300)
             long_ += u'/' + QString(60, u'd');
         QVERIFY(QDir().mkpath(long_));
         const QString chemin = long_ + QStringLiteral("/une partie.vtl");
-        QVERIFY(chemin.size() > 300);
+        QVERIFY(chemin.size() > 300); // past MAX_PATH, whatever the temporary folder
         TFormMain& f = EnregistrerSous(chemin);
         QVERIFY2(faux->messages.isEmpty(), faux->messages.isEmpty() ? "" : qPrintable(faux->messages.first().texte));
         const QByteArray octets = Partie->VersOctets();

@@ -10,6 +10,13 @@ set(CMAKE_RC_COMPILER ${VTL_MINGW}-windres)
 set(CMAKE_AR ${VTL_MINGW}-gcc-ar-posix CACHE FILEPATH "")
 set(CMAKE_RANLIB ${VTL_MINGW}-gcc-ranlib-posix CACHE FILEPATH "")
 
+# Programs with the header of today's Windows: subsystem 6.0 (never XP's
+# 5.2), terminal-server aware, ASLR with high entropy and DEP; no time stamp,
+# so that a build from the same sources gives the same file.  Options of the
+# link itself, so that a CMAKE_EXE_LINKER_FLAGS given on the command line
+# (-static) keeps them.
+add_link_options("$<$<STREQUAL:$<TARGET_PROPERTY:TYPE>,EXECUTABLE>:LINKER:--major-subsystem-version,6,--minor-subsystem-version,0,--tsaware,--dynamicbase,--high-entropy-va,--nxcompat,--no-insert-timestamp>")
+
 # Libraries and headers come from the MinGW root and the Windows Qt only,
 # never from the build machine; its programs (moc, uic, rcc) stay usable.
 set(CMAKE_FIND_ROOT_PATH /usr/${VTL_MINGW} ${CMAKE_PREFIX_PATH})

@@ -1,27 +1,19 @@
+// SPDX-FileCopyrightText: 2027 Valdrec's Tetralune developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "desktop/police.h"
 
 #include <QApplication>
 #include <QFont>
-#include <QFontDatabase>
-#include <QStringList>
-
-static void EnregistrerTahoma()
-{
-    static const bool fait = [] {
-        if (!QFontDatabase::families().contains(QStringLiteral("Tahoma")))
-            for (const char* chemin : {"/usr/share/wine/fonts/tahoma.ttf", "/usr/share/fonts/truetype/wine/tahoma.ttf"})
-                if (QFontDatabase::addApplicationFont(QString::fromLatin1(chemin)) >= 0)
-                    break;
-        return true;
-    }();
-    Q_UNUSED(fait);
-}
 
 QFont PoliceFenetre()
 {
     EnregistrerTahoma();
     QFont police(QStringLiteral("Tahoma"));
     police.setPixelSize(11);
+    // Where Tahoma is missing all the same, a sans-serif like it, never the
+    // serif that a plain fallback gives on Windows.
+    police.setStyleHint(QFont::SansSerif);
     return police;
 }
 

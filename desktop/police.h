@@ -2,9 +2,12 @@
 
 class QFont;
 
-// The window font: Tahoma, 11-pixel characters (8 points at 96 dpi),
-// registered from Debian's fonts-wine copy where the system lacks it.
+// The window font: Tahoma, 11-pixel characters (8 points at 96 dpi).
 QFont PoliceFenetre();
+
+// Makes Tahoma known where the system lacks it: on Linux from Debian's
+// fonts-wine copy; Windows has its own.  Once per run; PoliceFenetre calls it.
+void EnregistrerTahoma();
 
 // Makes it the font of every part of the program: menus, boxes, dialogs,
 // tooltips.

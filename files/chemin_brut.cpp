@@ -1,6 +1,7 @@
 #include "files/chemin_brut.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QHash>
 #include <QMutex>
@@ -202,6 +203,32 @@ QByteArray NomPourLeSysteme(const QString& chemin)
         return octets;
     }
     return QFile::encodeName(chemin);
+}
+
+QString NomPourWindows(const QString& chemin)
+{
+    constexpr qsizetype PlusLongSansPrefixe = 259; // MAX_PATH less its end
+    QString nom = chemin;
+    nom.replace(QLatin1Char('/'), QLatin1Char('\\'));
+    if (nom.size() <= PlusLongSansPrefixe || nom.startsWith(QLatin1String("\\\\?\\"))
+        || nom.startsWith(QLatin1String("\\\\.\\")))
+        return nom;
+    QString racine;
+    if (nom.size() >= 3 && nom[0].unicode() < 128 && nom[0].isLetter() && nom[1] == QLatin1Char(':')
+        && nom[2] == QLatin1Char('\\'))
+        racine = QLatin1String("\\\\?\\") + nom.left(3);
+    else if (nom.startsWith(QLatin1String("\\\\")))
+        racine = QStringLiteral("\\\\?\\UNC\\");
+    else
+        return nom; // relative: the caller makes it absolute first
+    QString reste = QDir::cleanPath(nom.mid(racine.endsWith(QLatin1String("UNC\\")) ? 2 : 3)
+                                        .replace(QLatin1Char('\\'), QLatin1Char('/')));
+    // Nothing lies above the root.
+    while (reste == QLatin1String("..") || reste.startsWith(QLatin1String("../")))
+        reste.remove(0, 3);
+    if (reste == QLatin1String("."))
+        reste.clear();
+    return racine + reste.replace(QLatin1Char('/'), QLatin1Char('\\'));
 }
 
 QString NomLisible(const QString& chemin)

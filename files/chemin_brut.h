@@ -21,6 +21,12 @@ QByteArray OctetsDuChemin(const QString& chemin);
 // where they are longer than one call takes, the descriptor's name.
 QByteArray NomPourLeSysteme(const QString& chemin);
 
+// The name to give Windows' wide calls: in its native separators, and, past
+// what they take without it (259 characters), in the "\\?\" form that
+// lifts the limit, which only an absolute path can take (cleaned of "." and
+// "..", which that form does not resolve).  Pure text: the same on any system.
+QString NomPourWindows(const QString& chemin);
+
 // The name as a person reads it: the original bytes, invalid ones shown as U+FFFD.
 QString NomLisible(const QString& chemin);
 

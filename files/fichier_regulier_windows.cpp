@@ -1,5 +1,7 @@
 #include "files/fichier_regulier.h"
 
+#include "files/chemin_brut.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QRandomGenerator>
@@ -29,7 +31,22 @@ public:
 
 std::wstring Large(const QString& chemin)
 {
-    return QDir::toNativeSeparators(chemin).toStdWString();
+    // Past MAX_PATH only the "\\?\" form of the absolute name opens,
+    // whatever the manifest says (long paths are also a system setting).
+    const QString nom = QDir::toNativeSeparators(chemin);
+    return NomPourWindows(nom.size() > 259 ? QFileInfo(chemin).absoluteFilePath() : nom).toStdWString();
+}
+
+// "a.vtl:x" names a stream inside a.vtl, not a file: writing it would leave
+// an empty a.vtl behind.  (A drive's "C:" before the first separator is no
+// part of the name.)
+bool NomDeFlux(const QString& chemin)
+{
+    const qsizetype separateur = qMax(chemin.lastIndexOf(QLatin1Char('/')), chemin.lastIndexOf(QLatin1Char('\\')));
+    QString nom = chemin.mid(separateur + 1);
+    if (separateur < 0 && nom.size() >= 2 && nom[1] == QLatin1Char(':'))
+        nom.remove(0, 2);
+    return nom.contains(QLatin1Char(':'));
 }
 
 // Names like NUL or COM1 (with any extension) open a device, not a file:
@@ -117,8 +134,10 @@ bool RemplacerFichierRegulier(const QString& chemin, const QByteArray& contenu, 
 {
     static std::mutex une;
     const std::lock_guard<std::mutex> verrou(une);
+    if (NomDeFlux(chemin))
+        return false;
     const QString cible = SuivreLiens(chemin);
-    if (cible.isEmpty() || cible.endsWith(QLatin1Char('/')) || cible.endsWith(QLatin1Char('\\')))
+    if (cible.isEmpty() || cible.endsWith(QLatin1Char('/')) || cible.endsWith(QLatin1Char('\\')) || NomDeFlux(cible))
         return false;
     const std::wstring nomCible = Large(cible);
     bool existe = false;

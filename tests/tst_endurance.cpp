@@ -393,7 +393,7 @@ class TestEndurance : public QObject
             && (survolee < 1 || survolee > NbColonnes || !Partie || Partie->Gagnant != 0
                 || !Essai(*w).CommandeColonne(survolee)->isEnabled() || Essai(*w).Curseur() != Qt::ArrowCursor))
             return QStringLiteral("column %1 hovered, but it cannot be played or the cursor says so").arg(survolee);
-        const QString titre = Essai(*w).NomFichier().isEmpty() ? Titre : QStringLiteral("%1 [%2]").arg(Titre, Essai(*w).NomFichier());
+        const QString titre = Essai(*w).NomFichier().isEmpty() ? Titre : QStringLiteral("%1 [%2]").arg(Titre, QDir::toNativeSeparators(Essai(*w).NomFichier()));
         if (w->windowTitle() != titre)
             return QStringLiteral("caption \"%1\", expected \"%2\"").arg(w->windowTitle(), titre);
         return {};

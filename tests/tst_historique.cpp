@@ -112,7 +112,7 @@ QByteArrayList EntreesOctets(const QByteArray& dossier)
 
 QString Legende(const QString& nom)
 {
-    return Titre + QStringLiteral(" [") + nom + QLatin1Char(']');
+    return Titre + QStringLiteral(" [") + QDir::toNativeSeparators(nom) + QLatin1Char(']');
 }
 
 QList<bool> Etats(const QList<QAction*>& actions)

@@ -465,7 +465,8 @@ private slots:
     {
         TFormMain& f = Ouvrir();
         Essai(f).DefinirNomFichier(QStringLiteral("/tmp/partie[*].vtl"));
-        QCOMPARE(f.windowHandle()->title(), QStringLiteral("Valdrec's Tetralune [/tmp/partie[*].vtl]"));
+        QCOMPARE(f.windowHandle()->title(),
+                 QStringLiteral("Valdrec's Tetralune [%1]").arg(QDir::toNativeSeparators(QStringLiteral("/tmp/partie[*].vtl"))));
     }
 
     void commandeDesactiveeNeJouePas()

@@ -278,7 +278,7 @@ private slots:
         Essai(f).MenuItemPartieEnregistrerSous()->trigger();
         VerifierBoiteDEchec(avant);
         QCOMPARE(Essai(f).NomFichier(), chemin);
-        QCOMPARE(f.windowTitle(), QStringLiteral("Valdrec's Tetralune [%1]").arg(chemin));
+        QCOMPARE(f.windowTitle(), QStringLiteral("Valdrec's Tetralune [%1]").arg(QDir::toNativeSeparators(chemin)));
         // The next Save tries the same name again, without a dialog.
         const qsizetype dialogues = faux->fichiersDemandes.size();
         avant = faux->messages.size();

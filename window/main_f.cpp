@@ -19,6 +19,7 @@
 #include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QDialog>
+#include <QDir>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
@@ -254,8 +255,10 @@ void TFormMain::DefinirNomFichier(const QString& nom)
 {
     NomFichier = nom;
     const QString titre = QString::fromUtf8(TitreProduit);
-    // "[*]" would be taken for Qt's modified-window mark: doubled, it shows as written.
-    QString affiche = NomLisible(NomFichier);
+    // In the system's separators ("C:\\...\\partie.vtl" on Windows, whichever the
+    // dialog or the command line gave); "[*]" would be taken for Qt's
+    // modified-window mark: doubled, it shows as written.
+    QString affiche = QDir::toNativeSeparators(NomLisible(NomFichier));
     affiche.replace(QLatin1String("[*]"), QLatin1String("[*][*]"));
     setWindowTitle(NomFichier.isEmpty() ? titre : QStringLiteral("%1 [%2]").arg(titre, affiche));
 }

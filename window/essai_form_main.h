@@ -48,6 +48,7 @@ public:
     void DessinerNumeros() const { f.DessinerNumeros(); }
     void DessinerPlateau() const { f.DessinerPlateau(); }
     void DefinirNomFichier(const QString& nom) const { f.DefinirNomFichier(nom); }
+    void TerminerPartie() const { f.TerminerPartie(); }
     quint32 Color() const { return f.Color(); }
     void SetColor(quint32 couleur) const { f.SetColor(couleur); }
     QSize TailleClient() const { return f.TailleClient(); }

@@ -422,10 +422,10 @@ private slots:
         // After one move a new game takes the same disc away: it is no undo.
         QTest::newRow("nouvelle après un pion") << "n4" << "n" << "Nouvelle partie. Au tour du joueur 1.";
         QTest::newRow("nouvelle après un gain") << "n1122334" << "n" << "Nouvelle partie. Au tour du joueur 1.";
-        QTest::newRow("ouverture") << "n4" << "o" << "Dernier pion 3 rangée 2, joueur 1.";
-        QTest::newRow("première ouverture") << "" << "o" << "Dernier pion 3 rangée 2, joueur 1.";
+        QTest::newRow("ouverture") << "n4" << "o" << "Dernier pion 3, rangée 2. Au tour du joueur 1.";
+        QTest::newRow("première ouverture") << "" << "o" << "Dernier pion 3, rangée 2. Au tour du joueur 1.";
         QTest::newRow("ouverture ratée") << "n4" << "x" << "Aucune partie.";
-        QTest::newRow("ouverture après une ratée") << "n4x" << "o" << "Dernier pion 3 rangée 2, joueur 1.";
+        QTest::newRow("ouverture après une ratée") << "n4x" << "o" << "Dernier pion 3, rangée 2. Au tour du joueur 1.";
     }
 
     void annonces()

@@ -94,8 +94,10 @@ QString TPlateauLu::Nouvelles(const TPlateauLu& avant) const
         return QStringLiteral("Retiré ") + ou(colonne, ligne) + Suite();
     if (Coup == 0)
         return QStringLiteral("Nouvelle partie. ") + Etat();
+    // An opened game follows no move of the listener's: the turn in full, so
+    // that the player named is not taken for the last disc's.
     if (ColonneDuDernier != 0)
-        return QStringLiteral("Dernier pion ") + ou(ColonneDuDernier, LigneDuDernier) + Suite();
+        return QStringLiteral("Dernier pion %1, rangée %2. ").arg(ColonneDuDernier).arg(LigneDuDernier) + Etat();
     return Etat();
 }
 

@@ -3,7 +3,8 @@
 # (Xvfb), its own D-Bus session with the accessibility bus, a scratch home
 # for Orca's settings, and a driver (tests/outils/orca_joueur.py) that plays
 # by key and reads what Orca would have said from its debug log.  Skipped
-# (77) only where a tool is missing.
+# (77) only where a tool is missing.  VTL_ORCA_SCENARIO names another
+# driver of tests/outils/ for the same session.
 set -eu
 
 : "${VTL_EXE:?the built VTL}"
@@ -40,7 +41,7 @@ mkdir "$HOME" "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$XDG_CACHE_HOME" "$atelier/or
 cp "$VTL_EXE" "$atelier/jeu/VTL"
 
 set +e
-dbus-run-session -- /usr/bin/python3 "$source_dir/tests/outils/orca_joueur.py" "$atelier/jeu/VTL" "$atelier"
+dbus-run-session -- /usr/bin/python3 "$source_dir/tests/outils/${VTL_ORCA_SCENARIO:-orca_joueur}.py" "$atelier/jeu/VTL" "$atelier"
 resultat=$?
 set -e
 if [ "$resultat" -ne 0 ]; then

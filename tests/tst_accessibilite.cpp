@@ -715,17 +715,21 @@ private slots:
     }
 
     // A save is told to the screen reader alone; a failed one has its box
-    // and nothing else.
+    // and nothing else.  One made while a box holds the keyboard is told
+    // once the board has it back.
     void enregistrement_data()
     {
         QTest::addColumn<bool>("reussie");
-        QTest::newRow("réussie") << true;
-        QTest::newRow("ratée") << false;
+        QTest::addColumn<bool>("sousUneBoite");
+        QTest::newRow("réussie") << true << false;
+        QTest::newRow("ratée") << false << false;
+        QTest::newRow("réussie sous une boîte") << true << true;
     }
 
     void enregistrement()
     {
         QFETCH(bool, reussie);
+        QFETCH(bool, sousUneBoite);
         w->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(w));
         Agir("n4");
@@ -733,10 +737,21 @@ private slots:
         faux->fichiers.push_back(nom);
         const QImage image = Essai(*w).ImageClient().copy();
         const QString statut = Essai(*w).TexteStatut();
+        QDialog boite(w);
+        if (sousUneBoite) {
+            boite.setWindowModality(Qt::ApplicationModal);
+            boite.show();
+            QTRY_VERIFY(QApplication::activeModalWidget());
+        }
         Annonces.clear();
         Essai(*w).MenuItemPartieEnregistrer()->trigger();
         QCOMPARE(QFileInfo::exists(nom), reussie);
         QCOMPARE(faux->messages.size(), reussie ? 0 : 1);
+        if (sousUneBoite) {
+            QCOMPARE(Annonces, QStringList());
+            boite.close();
+            QTRY_COMPARE(Annonces, QStringList{"Partie enregistrée."});
+        }
         QCOMPARE(Annonces, reussie ? QStringList{"Partie enregistrée."} : QStringList());
         QCOMPARE(Essai(*w).ImageClient(), image);
         QCOMPARE(Essai(*w).TexteStatut(), statut);

@@ -5,6 +5,7 @@
 
 #include "support/ecran_reel.h"
 
+#include <QHash>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -53,6 +54,69 @@ QPoint Centre(const QRect& r)
     return QPoint(r.left() + r.width() / 2, r.top() + r.height() / 2);
 }
 
+// What one session of a case showed, property by property.  A property
+// the session never reached counts as a fault.
+struct TReleve
+{
+    struct TConstat
+    {
+        bool juste;
+        QString ecart;
+    };
+
+    QString cas;
+    // Where the session's logs and screenshots are.
+    QString dossier;
+    // Why the case cannot run on this machine.
+    QString saute;
+    // What ended the session before the rest could be seen.
+    QString arret;
+    QHash<QString, TConstat> constats;
+
+    // Seen more than once, the first fault is the one kept.
+    void Constater(const QString& propriete, bool juste, const QString& ecart = QString())
+    {
+        const auto it = constats.find(propriete);
+        if (it == constats.end())
+            constats.insert(propriete, {juste, ecart});
+        else if (it->juste && !juste)
+            *it = {juste, ecart};
+    }
+
+    void Arreter(const QString& raison) { arret = raison; }
+
+    bool Juste(const QString& propriete) const
+    {
+        const auto it = constats.find(propriete);
+        return it != constats.end() && it->juste;
+    }
+
+    QString Ecart(const QString& propriete) const
+    {
+        const auto it = constats.find(propriete);
+        if (it != constats.end())
+            return it->ecart.isEmpty() ? QStringLiteral("failed") : it->ecart;
+        return QStringLiteral("not reached: ") + (arret.isEmpty() ? QStringLiteral("the session ended before") : arret);
+    }
+
+    bool Fautif() const
+    {
+        if (!arret.isEmpty())
+            return true;
+        for (const TConstat& c : constats)
+            if (!c.juste)
+                return true;
+        return false;
+    }
+};
+
+// The properties of a window manager case, in the order a session sees them.
+const char* const Proprietes[] = {"fenetre",        "taille",         "minimum",
+                                  "centre",         "plateau",        "colonnes",
+                                  "repos",          "dialogue",       "dialogueTaille",
+                                  "dialogueCentre", "dialoguePlace",  "dialogueSansAgrandir",
+                                  "dialogueReduire", "dialogueRetour", "dialogueEchap"};
+
 } // namespace
 
 class TestBureaux : public QObject
@@ -68,6 +132,11 @@ private:
     std::unique_ptr<QTemporaryDir> bac;
     std::unique_ptr<TEcranVirtuel> ecran;
     TLances lances;
+    // The last window manager case seen, for its other rows.
+    TReleve releve;
+    // Keep the session's folder though the row that ran it passed.
+    bool garder = false;
+    bool seulementLu = false;
 
     QProcessEnvironment Environnement() const
     {
@@ -206,7 +275,9 @@ private slots:
         QString restants;
         const bool seul = RienNeSurvit(bac->filePath(QStringLiteral("maison")), restants);
         ecran.reset();
-        if (QTest::currentTestFailed() || !seul) {
+        // A row that only read the record of an earlier session has nothing to keep.
+        const bool lu = std::exchange(seulementLu, false);
+        if (std::exchange(garder, false) || (QTest::currentTestFailed() && !lu) || !seul) {
             bac->setAutoRemove(false);
             qWarning("kept for a look: %s", qPrintable(bac->path()));
         }
@@ -214,53 +285,46 @@ private slots:
         QVERIFY2(seul, qPrintable(restants));
     }
 
-    void gestionnaires_data()
+private:
+    // One session of a window manager case, start to end, each property
+    // noted instead of asserted: a fault in one leaves the others checked.
+    void Observer(const QString& gestionnaire, double echelle, int dpi, TReleve& r)
     {
-        QTest::addColumn<QString>("gestionnaire");
-        QTest::addColumn<double>("echelle");
-        // The screen's density as the desktop sets it (Xft.dpi), else 0.
-        QTest::addColumn<int>("dpi");
-        for (const char* g : {"openbox", "fluxbox"})
-            for (const double e : {1.0, 1.5, 2.0})
-                QTest::addRow("%s x%g", g, e) << QString::fromLatin1(g) << e << 0;
-        QTest::newRow("fluxbox Xft.dpi 192") << QStringLiteral("fluxbox") << 2.0 << 192;
-    }
-
-    // The window appears centred, stays idle, has its outer size and
-    // minimum; the board is drawn and hit to the screen pixel; the colour
-    // dialog is centred over it at every showing and cannot be minimised.
-    void gestionnaires()
-    {
-        QFETCH(QString, gestionnaire);
-        QFETCH(double, echelle);
-        QFETCH(int, dpi);
         const QString programme = QStandardPaths::findExecutable(gestionnaire);
-        if (programme.isEmpty())
-            QSKIP("this window manager is not installed (scripts/setup installs openbox and fluxbox)");
+        if (programme.isEmpty()) {
+            r.saute = QStringLiteral("this window manager is not installed (scripts/setup installs openbox and fluxbox)");
+            return;
+        }
         const QString erreur = Demarrer(QStringLiteral("1920x1200x24"));
-        QVERIFY2(erreur.isEmpty(), qPrintable(erreur));
-        if (dpi != 0)
-            QCOMPARE(Executer(xprop, {QStringLiteral("-root"), QStringLiteral("-format"), QStringLiteral("RESOURCE_MANAGER"),
-                                      QStringLiteral("8s"), QStringLiteral("-set"), QStringLiteral("RESOURCE_MANAGER"),
-                                      QStringLiteral("Xft.dpi:\t%1").arg(dpi)},
-                              Environnement())
-                         .code,
-                     0);
+        if (!erreur.isEmpty())
+            return r.Arreter(erreur);
+        if (dpi != 0
+            && Executer(xprop, {QStringLiteral("-root"), QStringLiteral("-format"), QStringLiteral("RESOURCE_MANAGER"),
+                                QStringLiteral("8s"), QStringLiteral("-set"), QStringLiteral("RESOURCE_MANAGER"),
+                                QStringLiteral("Xft.dpi:\t%1").arg(dpi)},
+                        Environnement())
+                       .code
+                   != 0)
+            return r.Arreter(QStringLiteral("xprop could not set Xft.dpi"));
         Lancer(programme, {}, Environnement());
-        QVERIFY2(Attendre([&] { return ProprieteRacine(QStringLiteral("_NET_SUPPORTING_WM_CHECK")).contains(QLatin1String("window id")); }),
-                 "the window manager did not start");
+        if (!Attendre([&] { return ProprieteRacine(QStringLiteral("_NET_SUPPORTING_WM_CHECK")).contains(QLatin1String("window id")); }))
+            return r.Arreter(QStringLiteral("the window manager did not start"));
 
         const QString copie = Installer();
-        QVERIFY(!copie.isEmpty());
+        if (copie.isEmpty())
+            return r.Arreter(QStringLiteral("the game could not be copied"));
         QProcessEnvironment env = Environnement();
         if (dpi == 0)
             env.insert(QStringLiteral("QT_SCALE_FACTOR"), QString::number(echelle));
         QProcess* vtl = Lancer(copie, {}, env);
         const TSessionX x = Session();
         TFenetreX f;
-        QVERIFY2(AttendreFenetre(vtl->processId(), Titre, f), qPrintable(Journal(1)));
+        if (!AttendreFenetre(vtl->processId(), Titre, f))
+            return r.Arreter(QStringLiteral("no game window: ") + Journal(1));
         const QMargins cadre = Cadre(f.id);
-        QVERIFY2(!cadre.isNull(), "the window manager reported no frame");
+        if (cadre.isNull())
+            return r.Arreter(QStringLiteral("the window manager reported no frame"));
+        r.Constater(QStringLiteral("fenetre"), true);
         // The window manager may still be settling the frame: the place it keeps.
         Attendre([&] {
             const QRect v = Client(f.id);
@@ -278,67 +342,89 @@ private slots:
             return qAbs(vue.width() - voulue.width()) <= jeu && qAbs(vue.height() - voulue.height()) <= jeu;
         };
         const QSize voulue(qRound(400 * echelle), qRound(520 * echelle));
-        QVERIFY2(proche(exterieur.size(), voulue),
-                 qPrintable(QStringLiteral("outer %1x%2 (frame %3 %4 %5 %6)")
-                                .arg(exterieur.width()).arg(exterieur.height())
-                                .arg(cadre.left()).arg(cadre.top()).arg(cadre.right()).arg(cadre.bottom())));
-        const QRegularExpression mini(QStringLiteral("minimum size: (\\d+) by (\\d+)"));
-        const QRegularExpressionMatch m = mini.match(Propriete(f.id, QStringLiteral("WM_NORMAL_HINTS")));
-        QVERIFY(m.hasMatch());
-        const QSize minimum(m.captured(1).toInt() + cadre.left() + cadre.right(),
-                            m.captured(2).toInt() + cadre.top() + cadre.bottom());
-        const QSize plancher(qRound(320 * echelle), qRound(384 * echelle));
-        QVERIFY2(minimum.width() >= plancher.width() && minimum.height() >= plancher.height()
-                     && proche(minimum, plancher),
-                 qPrintable(QStringLiteral("outer minimum %1x%2").arg(minimum.width()).arg(minimum.height())));
+        r.Constater(QStringLiteral("taille"), proche(exterieur.size(), voulue),
+                    QStringLiteral("outer %1x%2 (frame %3 %4 %5 %6), %7x%8 wanted")
+                        .arg(exterieur.width()).arg(exterieur.height())
+                        .arg(cadre.left()).arg(cadre.top()).arg(cadre.right()).arg(cadre.bottom())
+                        .arg(voulue.width()).arg(voulue.height()));
+        const QString indications = Propriete(f.id, QStringLiteral("WM_NORMAL_HINTS"));
+        const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("minimum size: (\\d+) by (\\d+)")).match(indications);
+        if (!m.hasMatch()) {
+            r.Constater(QStringLiteral("minimum"), false, QStringLiteral("no minimum size in ") + indications);
+        } else {
+            const QSize minimum(m.captured(1).toInt() + cadre.left() + cadre.right(),
+                                m.captured(2).toInt() + cadre.top() + cadre.bottom());
+            const QSize plancher(qRound(320 * echelle), qRound(384 * echelle));
+            r.Constater(QStringLiteral("minimum"),
+                        minimum.width() >= plancher.width() && minimum.height() >= plancher.height()
+                            && proche(minimum, plancher),
+                        QStringLiteral("outer minimum %1x%2, %3x%4 wanted")
+                            .arg(minimum.width()).arg(minimum.height()).arg(plancher.width()).arg(plancher.height()));
+        }
 
         // Centred on the desktop's free area.
         const QList<int> zone = Nombres(ProprieteRacine(QStringLiteral("_NET_WORKAREA")));
-        QVERIFY(zone.size() >= 4);
-        const QRect bureau(zone[0], zone[1], zone[2], zone[3]);
-        const QPoint ecartCentre = Centre(exterieur) - Centre(bureau);
-        QVERIFY2(qAbs(ecartCentre.x()) <= 2 && qAbs(ecartCentre.y()) <= 2,
-                 qPrintable(QStringLiteral("outer %1,%2 %3x%4 on the desktop %5,%6 %7x%8")
-                                .arg(exterieur.x()).arg(exterieur.y()).arg(exterieur.width()).arg(exterieur.height())
-                                .arg(bureau.x()).arg(bureau.y()).arg(bureau.width()).arg(bureau.height())));
+        if (zone.size() < 4) {
+            r.Constater(QStringLiteral("centre"), false, QStringLiteral("the window manager gave no _NET_WORKAREA"));
+        } else {
+            const QRect bureau(zone[0], zone[1], zone[2], zone[3]);
+            const QPoint ecartCentre = Centre(exterieur) - Centre(bureau);
+            r.Constater(QStringLiteral("centre"), qAbs(ecartCentre.x()) <= 2 && qAbs(ecartCentre.y()) <= 2,
+                        QStringLiteral("outer %1,%2 %3x%4 on the desktop %5,%6 %7x%8")
+                            .arg(exterieur.x()).arg(exterieur.y()).arg(exterieur.width()).arg(exterieur.height())
+                            .arg(bureau.x()).arg(bureau.y()).arg(bureau.width()).arg(bureau.height()));
+        }
 
         // The board, then the column edges: a click on each side of each one.
         TGeometrie g;
-        QVERIFY2(Mesurer(x.Capture(f), echelle, g), "the menu bar's bottom was not found");
         TPartieAttendue attendue;
         QString ecart;
-        x.Touche(f, QStringLiteral("ctrl+n"));
-        QVERIFY2(AttendreEcran(f, g, attendue.t, ecart), qPrintable(ecart));
-        const int y = g.Fenetre(0, g.H + 3 * g.T + g.T / 2).y();
-        // Left sides first, then right sides: two clicks a pixel apart would
-        // make a double-click, whose second press drops nothing.
-        for (const int cote : {0, 1})
-            for (int bord = 0; bord <= NbColonnes; ++bord) {
-                const int e = int(std::ceil((g.G + bord * g.T) * echelle)); // first screen pixel right of the edge
-                const int px = e - 1 + cote;
-                const int colonne = bord + cote;
-                Cliquer(f, QPoint(px, y));
-                if (colonne < 1 || colonne > NbColonnes) {
-                    // Outside the board: nothing falls; the key 4 then shows it.
-                    x.Touche(f, QStringLiteral("4"));
-                    attendue.Jouer(4);
-                } else {
-                    attendue.Jouer(colonne);
+        if (!Mesurer(x.Capture(f), echelle, g)) {
+            r.Constater(QStringLiteral("plateau"), false, QStringLiteral("the menu bar's bottom was not found"));
+        } else {
+            x.Touche(f, QStringLiteral("ctrl+n"));
+            r.Constater(QStringLiteral("plateau"), AttendreEcran(f, g, attendue.t, ecart), ecart);
+        }
+        if (!r.Juste(QStringLiteral("plateau"))) {
+            r.Constater(QStringLiteral("colonnes"), false, QStringLiteral("not checked: the board is not drawn right"));
+        } else {
+            const int y = g.Fenetre(0, g.H + 3 * g.T + g.T / 2).y();
+            // Left sides first, then right sides: two clicks a pixel apart would
+            // make a double-click, whose second press drops nothing.
+            bool justes = true;
+            for (int cote = 0; cote <= 1 && justes; ++cote)
+                for (int bord = 0; bord <= NbColonnes && justes; ++bord) {
+                    const int e = int(std::ceil((g.G + bord * g.T) * echelle)); // first screen pixel right of the edge
+                    const int px = e - 1 + cote;
+                    const int colonne = bord + cote;
+                    Cliquer(f, QPoint(px, y));
+                    if (colonne < 1 || colonne > NbColonnes) {
+                        // Outside the board: nothing falls; the key 4 then shows it.
+                        x.Touche(f, QStringLiteral("4"));
+                        attendue.Jouer(4);
+                    } else {
+                        attendue.Jouer(colonne);
+                    }
+                    justes = AttendreEcran(f, g, attendue.t, ecart);
+                    if (!justes)
+                        ecart = QStringLiteral("click at x = %1 (edge %2): %3").arg(px).arg(bord).arg(ecart);
+                    else if (attendue.t.NumCoup == 6) {
+                        x.Touche(f, QStringLiteral("ctrl+n"));
+                        attendue = TPartieAttendue();
+                        justes = AttendreEcran(f, g, attendue.t, ecart);
+                        if (!justes)
+                            ecart = QStringLiteral("new game: ") + ecart;
+                    }
                 }
-                QVERIFY2(AttendreEcran(f, g, attendue.t, ecart),
-                         qPrintable(QStringLiteral("click at x = %1 (edge %2): %3").arg(px).arg(bord).arg(ecart)));
-                if (attendue.t.NumCoup == 6) {
-                    x.Touche(f, QStringLiteral("ctrl+n"));
-                    attendue = TPartieAttendue();
-                    QVERIFY2(AttendreEcran(f, g, attendue.t, ecart), qPrintable(ecart));
-                }
-            }
+            r.Constater(QStringLiteral("colonnes"), justes, ecart);
+        }
 
         // Idle once the discs have landed: a loose bound, against a loop that spins.
         const double avant = TempsProcesseur(vtl->processId());
         QTest::qWait(1000);
         const double idle = TempsProcesseur(vtl->processId()) - avant;
-        QVERIFY2(idle >= 0 && idle < 0.5, qPrintable(QStringLiteral("%1 s of processor in one idle second").arg(idle)));
+        r.Constater(QStringLiteral("repos"), avant >= 0 && idle >= 0 && idle < 0.5,
+                    QStringLiteral("%1 s of processor in one idle second").arg(idle));
 
         // The colour dialog, twice: centred, its size, no maximise, and a
         // minimise that does not stick.
@@ -346,7 +432,11 @@ private slots:
         for (int fois = 0; fois < 2; ++fois) {
             x.Touche(f, QStringLiteral("ctrl+c"));
             TFenetreX d;
-            QVERIFY2(AttendreFenetre(vtl->processId(), TitreCouleurs, d), "no colour dialog");
+            if (!AttendreFenetre(vtl->processId(), TitreCouleurs, d))
+                return r.Arreter(fois == 0 ? QStringLiteral("no colour dialog")
+                                           : QStringLiteral("no colour dialog at the second showing"));
+            if (fois == 1)
+                r.Constater(QStringLiteral("dialogue"), true);
             const QMargins cd = Cadre(d.id);
             QRect dehors;
             // Placed once the window manager has framed it.
@@ -356,36 +446,96 @@ private slots:
                 const QPoint c = Centre(dehors) - Centre(exterieur);
                 return qAbs(c.x()) <= 2 && qAbs(c.y()) <= 2;
             });
-            QCOMPARE(d.cadre.size(), QSize(qRound(217 * echelle), qRound(259 * echelle)));
+            const QString quand = fois == 0 ? QStringLiteral("first showing: ") : QStringLiteral("second showing: ");
+            const QSize taille(qRound(217 * echelle), qRound(259 * echelle));
+            r.Constater(QStringLiteral("dialogueTaille"), d.cadre.size() == taille,
+                        quand + QStringLiteral("%1x%2, %3x%4 wanted")
+                                    .arg(d.cadre.width()).arg(d.cadre.height()).arg(taille.width()).arg(taille.height()));
             const QPoint c = Centre(dehors) - Centre(exterieur);
-            QVERIFY2(qAbs(c.x()) <= 2 && qAbs(c.y()) <= 2,
-                     qPrintable(QStringLiteral("dialog frame %1,%2 %3x%4 (frame %5 %6 %7 %8) over %9,%10 %11x%12")
+            r.Constater(QStringLiteral("dialogueCentre"), qAbs(c.x()) <= 2 && qAbs(c.y()) <= 2,
+                        quand + QStringLiteral("dialog frame %1,%2 %3x%4 (frame %5 %6 %7 %8) over %9,%10 %11x%12")
                                     .arg(dehors.x()).arg(dehors.y()).arg(dehors.width()).arg(dehors.height())
                                     .arg(cd.left()).arg(cd.top()).arg(cd.right()).arg(cd.bottom())
-                                    .arg(exterieur.x()).arg(exterieur.y()).arg(exterieur.width()).arg(exterieur.height())));
+                                    .arg(exterieur.x()).arg(exterieur.y()).arg(exterieur.width()).arg(exterieur.height()));
             if (fois == 0)
                 premier = dehors;
             else
-                QCOMPARE(dehors, premier);
+                r.Constater(QStringLiteral("dialoguePlace"), dehors == premier,
+                            QStringLiteral("second showing at %1,%2 %3x%4, the first at %5,%6 %7x%8")
+                                .arg(dehors.x()).arg(dehors.y()).arg(dehors.width()).arg(dehors.height())
+                                .arg(premier.x()).arg(premier.y()).arg(premier.width()).arg(premier.height()));
             const QString actions = Propriete(d.id, QStringLiteral("_NET_WM_ALLOWED_ACTIONS"));
-            QVERIFY2(!actions.contains(QLatin1String("MAXIMIZE")), qPrintable(actions));
+            r.Constater(QStringLiteral("dialogueSansAgrandir"), !actions.contains(QLatin1String("MAXIMIZE")), quand + actions);
 
             if (fois == 0) {
                 x.X({QStringLiteral("windowminimize"), d.id});
                 Attendre([&] { return !Visible(d.id); }, 700);
             }
-            QVERIFY2(Attendre([&] { return Visible(d.id) && Visible(f.id); }), "the minimise stuck");
+            r.Constater(QStringLiteral("dialogueReduire"), Attendre([&] { return Visible(d.id) && Visible(f.id); }),
+                        quand + QStringLiteral("the minimise stuck"));
             // openbox animates the restore: the frame passes through other
             // places before it is back.
             QRect rendu;
-            QVERIFY2(Attendre([&] { return (rendu = Client(d.id)) == d.cadre; }),
-                     qPrintable(QStringLiteral("dialog back at %1,%2 %3x%4")
-                                    .arg(rendu.x()).arg(rendu.y()).arg(rendu.width()).arg(rendu.height())));
+            r.Constater(QStringLiteral("dialogueRetour"), Attendre([&] { return (rendu = Client(d.id)) == d.cadre; }),
+                        quand + QStringLiteral("dialog back at %1,%2 %3x%4, shown at %5,%6 %7x%8")
+                                    .arg(rendu.x()).arg(rendu.y()).arg(rendu.width()).arg(rendu.height())
+                                    .arg(d.cadre.x()).arg(d.cadre.y()).arg(d.cadre.width()).arg(d.cadre.height()));
 
             x.Focaliser(d);
             x.X({QStringLiteral("key"), QStringLiteral("Escape")});
-            QVERIFY2(Attendre([&] { return !Visible(d.id); }), "Esc did not close the dialog");
+            if (!Attendre([&] { return !Visible(d.id); })) {
+                r.Constater(QStringLiteral("dialogueEchap"), false, quand + QStringLiteral("Esc did not close the dialog"));
+                // Another Ctrl+C would only find this one.
+                return r.Arreter(QStringLiteral("the colour dialog stayed open"));
+            }
+            r.Constater(QStringLiteral("dialogueEchap"), true);
         }
+    }
+
+private slots:
+    void gestionnaires_data()
+    {
+        QTest::addColumn<QString>("gestionnaire");
+        QTest::addColumn<double>("echelle");
+        // The screen's density as the desktop sets it (Xft.dpi), else 0.
+        QTest::addColumn<int>("dpi");
+        QTest::addColumn<QString>("propriete");
+        const auto cas = [](const char* nom, const char* gestionnaire, double echelle, int dpi) {
+            for (const char* p : Proprietes)
+                QTest::addRow("%s: %s", nom, p) << QString::fromLatin1(gestionnaire) << echelle << dpi
+                                                << QString::fromLatin1(p);
+        };
+        for (const char* g : {"openbox", "fluxbox"})
+            for (const double e : {1.0, 1.5, 2.0})
+                cas(qPrintable(QStringLiteral("%1 x%2").arg(QLatin1String(g)).arg(e)), g, e, 0);
+        cas("fluxbox Xft.dpi 192", "fluxbox", 2.0, 192);
+    }
+
+    // The window appears centred, stays idle, has its outer size and
+    // minimum; the board is drawn and hit to the screen pixel; the colour
+    // dialog is centred over it at every showing and cannot be minimised.
+    // One session per case, at its first row; each row judges one property.
+    void gestionnaires()
+    {
+        QFETCH(QString, gestionnaire);
+        QFETCH(double, echelle);
+        QFETCH(int, dpi);
+        QFETCH(QString, propriete);
+        const QString cas = QStringLiteral("%1 %2 %3").arg(gestionnaire).arg(echelle).arg(dpi);
+        if (releve.cas != cas) {
+            releve = TReleve();
+            releve.cas = cas;
+            releve.dossier = bac->path();
+            Observer(gestionnaire, echelle, dpi, releve);
+            garder = releve.Fautif();
+        } else {
+            seulementLu = true;
+        }
+        if (!releve.saute.isEmpty())
+            QSKIP(qPrintable(releve.saute));
+        QVERIFY2(releve.Juste(propriete),
+                 qPrintable(releve.Ecart(propriete) + QStringLiteral(" (the session's files: ") + releve.dossier
+                            + QLatin1Char(')')));
     }
 
     void petitEcran_data()

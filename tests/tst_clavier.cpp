@@ -262,9 +262,9 @@ private slots:
     }
 
     // The keys at the menu bar, token by token: "Alt" tapped, "F10",
-    // "Shift+F10", "Alt+P" or "Alt+E", a title's letter ("P", "E", "?" with
-    // Shift), "Left", "Right", "Down", "Esc" and "Return" to whatever has
-    // the keys, "clic Partie" or "clic Edition" on a title, "clic plateau"
+    // "Shift+F10", "Alt+P" or "Alt+E", a title's letter ("P", "E", and with
+    // Shift "?" or "Shift+E"), "Left", "Right", "Down", "Esc" and "Return"
+    // to whatever has the keys, "clic Partie" or "clic Edition" on a title, "clic plateau"
     // on column 3; a digit that plays and lands, "~N" a digit that plays
     // nothing.
     void Gestes(TFormMain& f, const QString& gestes)
@@ -287,6 +287,8 @@ private slots:
                 QTest::keyClick(cible(), Qt::Key_Alt, Qt::AltModifier);
             } else if (g == QLatin1String("Shift+F10")) {
                 QTest::keyClick(cible(), Qt::Key_F10, Qt::ShiftModifier);
+            } else if (g == QLatin1String("Shift+E")) {
+                QTest::keyClick(cible(), Qt::Key_E, Qt::ShiftModifier);
             } else if (g.startsWith(QLatin1String("Alt+"))) {
                 QTest::keyClick(cible(), g.endsWith(QLatin1Char('P')) ? Qt::Key_P : Qt::Key_E, Qt::AltModifier);
                 QTRY_VERIFY(QApplication::activePopupWidget());
@@ -350,6 +352,7 @@ private slots:
         QTest::newRow("Alt, Down") << "Alt, Down" << partie << menuPartie << 0;
         QTest::newRow("Alt, Right, Return") << "Alt, Right, Return" << edition << menuEdition << 0;
         QTest::newRow("Alt, E") << "Alt, E" << edition << menuEdition << 0;
+        QTest::newRow("Alt, Shift+E") << "Alt, Shift+E" << edition << menuEdition << 0;
         QTest::newRow("F10, P") << "F10, P" << partie << menuPartie << 0;
         QTest::newRow("Alt+P") << "Alt+P" << partie << menuPartie << 0;
         QTest::newRow("Alt+P, digit") << "Alt+P, ~1" << partie << menuPartie << 0;

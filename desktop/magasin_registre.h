@@ -8,8 +8,8 @@
 // HKEY_CURRENT_USER\Software\Classes, which needs no administrator rights
 // (a key created through HKEY_CLASSES_ROOT lands in the machine's part).
 // Each root is a hive's full name, optionally followed by a backslash and
-// a subkey.  The shell is told that associations changed when something
-// was written.
+// a subkey.  Values are read where they are written.  The shell is told
+// that associations changed only when something was written.
 class TMagasinClesRegistre final : public TMagasinCles
 {
 public:
@@ -20,6 +20,7 @@ public:
     TMagasinClesRegistre& operator=(const TMagasinClesRegistre&) = delete;
 
     bool CleExiste(const QString& cle) override;
+    std::optional<QString> LireValeurDefaut(const QString& cle) override;
     bool OuvrirCle(const QString& cle) override;
     bool EcrireValeurDefaut(const QString& valeur) override;
 

@@ -238,14 +238,13 @@ Section "Jeu"
   WriteRegDWORD HKCU "${DESINSTALLATION}" "EstimatedSize" $0
 SectionEnd
 
-; Deletes the key if it holds neither values nor subkeys.
+; Deletes the key if it holds neither values nor subkeys (both lookups
+; give nothing for a key that is missing, or empty).
 !macro SupprimerSiVide CLE
-  ClearErrors
   EnumRegValue $0 HKCU "${CLE}" 0
   EnumRegKey $1 HKCU "${CLE}" 0
   ${If} "$0$1" == ""
-  ${AndIfNot} ${Errors}
-    DeleteRegKey HKCU "${CLE}"
+    DeleteRegKey /ifempty HKCU "${CLE}"
   ${EndIf}
 !macroend
 

@@ -126,7 +126,7 @@ Var Installee ; the version in the installed-apps entry, if any
         SetErrorLevel ${SORTIE_JEU_OUVERT}
         Quit
       ${EndIf}
-      ${IfNot} ${Cmd} `MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION "${TITRE} est ouvert.$\r$\n$\r$\nFermez le jeu (enregistrez votre partie si besoin), puis choisissez « Réessayer »." IDRETRY`
+      ${IfNot} ${Cmd} `MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION "${TITRE} est ouvert.$\r$\n$\r$\nFermez le jeu (enregistrez votre partie si besoin), puis réessayez." IDRETRY`
         SetErrorLevel ${SORTIE_JEU_OUVERT}
         Quit
       ${EndIf}
@@ -158,7 +158,7 @@ Var Installee ; the version in the installed-apps entry, if any
         SetErrorLevel ${SORTIE_JEU_OUVERT}
         Quit
       ${EndIf}
-      ${IfNot} ${Cmd} `MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION "$1 est en cours d'utilisation.$\r$\n$\r$\nFermez ${TITRE}, puis choisissez « Réessayer »." IDRETRY`
+      ${IfNot} ${Cmd} `MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION "$1 est en cours d'utilisation.$\r$\n$\r$\nFermez ${TITRE}, puis réessayez." IDRETRY`
         SetErrorLevel ${SORTIE_JEU_OUVERT}
         Quit
       ${EndIf}
@@ -261,7 +261,7 @@ Section "Uninstall"
       SetErrorLevel ${SORTIE_JEU_OUVERT}
       Quit
     ${EndIf}
-    ${IfNot} ${Cmd} `MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION "$INSTDIR\VTL.exe est en cours d'utilisation.$\r$\n$\r$\nFermez ${TITRE}, puis choisissez « Réessayer »." IDRETRY`
+    ${IfNot} ${Cmd} `MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION "$INSTDIR\VTL.exe est en cours d'utilisation.$\r$\n$\r$\nFermez ${TITRE}, puis réessayez." IDRETRY`
       SetErrorLevel ${SORTIE_JEU_OUVERT}
       Quit
     ${EndIf}

@@ -31,14 +31,14 @@ trap fin EXIT
 trap 'exit 130' INT TERM
 
 echecs=0
-ok() { echo "ok - $1"; }
-echec() { echo "ÉCHEC - $1" >&2; echecs=$((echecs + 1)); }
+ok() { printf 'ok - %s\n' "$1"; }
+echec() { printf 'ÉCHEC - %s\n' "$1" >&2; echecs=$((echecs + 1)); }
 verifier() { # description, command...
     d=$1
     shift
     if "$@"; then ok "$d"; else echec "$d"; fi
 }
-egal() { [ "$1" = "$2" ] || { echo "  « $1 » au lieu de « $2 »" >&2; return 1; }; }
+egal() { [ "$1" = "$2" ] || { printf '  « %s » au lieu de « %s »\n' "$1" "$2" >&2; return 1; }; }
 
 # A registry value as text (the default value without a name), or nothing.
 valeur() {
@@ -141,7 +141,10 @@ verifier "le nouveau programme est en place" cmp -s "$bac/nouvelle/VTL.exe" "$do
 verifier "l'entrée nomme 9.9.9" egal "$(valeur "$entree" DisplayVersion)" 9.9.9
 verifier "les couleurs restent" cmp -s "$bac/VTL.ini" "$dossier/VTL.ini"
 verifier "la partie enregistrée reste" cmp -s "$bac/partie.vtl" "$dossier/partie.vtl"
+journal=$(winepath -u "$(wine cmd /c 'echo %TEMP%' 2>/dev/null | tr -d '\r')")/valdrecs-tetralune-installation.log
+rm -f "$journal"
 verifier "version plus ancienne : code 4" egal "$(code "\"$(winepath -w "$setup")\" /S")" 4
+verifier "le refus est dit dans le journal" sh -c "iconv -f UTF-16 -t UTF-8 \"\$1\" | grep -q \"plus récent que $version\"" - "$journal"
 verifier "le programme récent reste" cmp -s "$bac/nouvelle/VTL.exe" "$dossier/VTL.exe"
 verifier "l'entrée nomme toujours 9.9.9" egal "$(valeur "$entree" DisplayVersion)" 9.9.9
 

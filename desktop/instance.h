@@ -15,5 +15,5 @@ public:
     TMarqueInstance& operator=(const TMarqueInstance&) = delete;
 
 private:
-    void* Poignee = nullptr;
+    [[maybe_unused]] void* Poignee = nullptr; // the Windows side's mutex
 };

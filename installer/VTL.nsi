@@ -193,6 +193,21 @@ Function un.onInit
   Call un.AttendreJeuFerme
 FunctionEnd
 
+; Sets $0 to something when the key holds anything: its default value,
+; another value or a subkey (enumerating an empty key flags an error too).
+!macro CleTenue RACINE CLE
+  ClearErrors
+  ReadRegStr $0 ${RACINE} "${CLE}" ""
+  ${If} ${Errors}
+    EnumRegKey $0 ${RACINE} "${CLE}" 0
+    ${If} $0 == ""
+      EnumRegValue $0 ${RACINE} "${CLE}" 0
+    ${EndIf}
+  ${Else}
+    StrCpy $0 1
+  ${EndIf}
+!macroend
+
 Section "Jeu"
   ; Started meanwhile, from another page?  Nothing is written before this.
   Call AttendreJeuFerme
@@ -213,9 +228,13 @@ Section "Jeu"
   ; The saved games' type, as the game writes it at its start: the
   ; extension is given to the game only when nobody holds it, and the game
   ; is offered for it in any case.
-  ClearErrors
-  EnumRegKey $0 HKCR ".vtl" 0
-  ${If} ${Errors}
+  ; Windows shows the player's own classes in HKCR, Wine does not: both
+  ; are read.
+  !insertmacro CleTenue HKCU "${CLASSES}\.vtl"
+  ${If} $0 == ""
+    !insertmacro CleTenue HKCR ".vtl"
+  ${EndIf}
+  ${If} $0 == ""
     WriteRegStr HKCU "${CLASSES}\.vtl" "" "Vtl"
   ${EndIf}
   WriteRegStr HKCU "${CLASSES}\.vtl\OpenWithProgids" "Vtl" ""

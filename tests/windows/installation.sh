@@ -82,8 +82,16 @@ lancer_jeu() {
         sleep 0.5
     done
 }
+# Wine's taskkill may miss a program still starting: asked again until
+# it is gone, and the last resort is the process itself.
 arreter_jeu() {
-    wine taskkill /f /im VTL.exe >/dev/null 2>&1 || true
+    n=0
+    while kill -0 "$jeu" 2>/dev/null; do
+        n=$((n + 1))
+        [ $n -lt 20 ] || { kill -9 "$jeu" 2>/dev/null || true; break; }
+        wine taskkill /f /im VTL.exe >/dev/null 2>&1 || true
+        sleep 0.5
+    done
     wait "$jeu" 2>/dev/null || true
     jeu=
 }
@@ -170,6 +178,16 @@ verifier "réinstallation : code 0" egal "$(code "\"$(winepath -w "$setup")\" /S
 desinstaller
 verifier "Vtl est parti" eval '! cle_existe "$classes\\Vtl"'
 verifier ".vtl est parti" eval '! cle_existe "$classes\\.vtl"'
+
+echo "# Une extension que le joueur a donnée à un autre programme"
+wine reg add "$classes\\.vtl" /ve /d AutreType /f >/dev/null 2>&1
+verifier "installation : code 0" egal "$(code "\"$(winepath -w "$setup")\" /S")" 0
+verifier ".vtl nomme toujours l'autre programme" egal "$(valeur "$classes\\.vtl")" AutreType
+verifier "le jeu est proposé pour .vtl" eval 'wine reg query "$classes\\.vtl\\OpenWithProgids" /v Vtl >/dev/null 2>&1'
+desinstaller
+verifier ".vtl nomme toujours l'autre programme, après" egal "$(valeur "$classes\\.vtl")" AutreType
+verifier "le jeu n'est plus proposé" eval '! cle_existe "$classes\\.vtl\\OpenWithProgids"'
+wine reg delete "$classes\\.vtl" /f >/dev/null 2>&1
 rm -rf "$WINEPREFIX/drive_c/portable"
 
 [ "$echecs" -eq 0 ] || { echo "$echecs échec(s)" >&2; exit 1; }

@@ -2,7 +2,8 @@
 
 #include "desktop/association_registre.h"
 
-// Windows only: the registry itself.  Keys are looked up in one view and
+// Windows only: the registry itself.  Keys are looked up in one view (and
+// where they are written, which Wine's HKEY_CLASSES_ROOT leaves out) and
 // written in another, by default HKEY_CLASSES_ROOT, which merges the
 // machine's classes with the user's, and the user's own part of it,
 // HKEY_CURRENT_USER\Software\Classes, which needs no administrator rights

@@ -66,12 +66,17 @@ void TMagasinClesRegistre::Fermer()
 
 bool TMagasinClesRegistre::CleExiste(const QString& cle)
 {
-    const TRacine racine = Decouper(Vue);
-    HKEY k = nullptr;
-    if (!racine.Ruche || ::RegOpenKeyExW(racine.Ruche, Large(SousCle(racine, cle)), 0, KEY_READ, &k) != ERROR_SUCCESS)
-        return false;
-    ::RegCloseKey(k);
-    return true;
+    const auto existe = [&cle](const QString& racineTexte) {
+        const TRacine racine = Decouper(racineTexte);
+        HKEY k = nullptr;
+        if (!racine.Ruche
+            || ::RegOpenKeyExW(racine.Ruche, Large(SousCle(racine, cle)), 0, KEY_READ, &k) != ERROR_SUCCESS)
+            return false;
+        ::RegCloseKey(k);
+        return true;
+    };
+    // Windows' HKEY_CLASSES_ROOT shows the user's own classes; Wine's does not.
+    return existe(Vue) || existe(Ecriture);
 }
 
 std::optional<QString> TMagasinClesRegistre::LireValeurDefaut(const QString& cle)

@@ -1536,11 +1536,23 @@ private slots:
         {
             TMagasinClesRegistre magasin(vue, ecriture);
             QVERIFY(magasin.CleExiste(QStringLiteral(".vtl")));
-            QVERIFY(!magasin.CleExiste(QStringLiteral("Vtl")));
+            QVERIFY(magasin.CleExiste(QStringLiteral("Vtl"))); // where it was written
+            QVERIFY(!magasin.CleExiste(QStringLiteral("Vtl\\shell\\edit")));
             QVERIFY(EcrireEntreesRegistre(magasin, QStringLiteral("D:\\Jeux\\VTL.exe")));
         }
         ecrit.sync();
         QVERIFY(!ecrit.childGroups().contains(QStringLiteral(".vtl"), Qt::CaseInsensitive));
+
+        // Nor a .vtl of the player's own classes that the view leaves out.
+        QSettings(vue, QSettings::NativeFormat).remove(QStringLiteral(".VTL"));
+        ecrit.setValue(QStringLiteral(".vtl/Default"), QStringLiteral("AutreType"));
+        ecrit.sync();
+        {
+            TMagasinClesRegistre magasin(vue, ecriture);
+            QVERIFY(EcrireEntreesRegistre(magasin, QStringLiteral("D:\\Jeux\\VTL.exe")));
+        }
+        ecrit.sync();
+        QCOMPARE(ecrit.value(QStringLiteral(".vtl/Default")).toString(), QStringLiteral("AutreType"));
         QCOMPARE(ecrit.value(QStringLiteral("Vtl/DefaultIcon/Default")).toString(), QStringLiteral("D:\\Jeux\\VTL.exe,0"));
         QVERIFY(dateEcriture() != avant); // the date does follow writes
 

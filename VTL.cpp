@@ -5,6 +5,7 @@
 #include "desktop/configuration_polices.h"
 #include "desktop/ecran_absent.h"
 #include "desktop/francais.h"
+#include "desktop/instance.h"
 #include "desktop/police.h"
 #include "desktop/titre.h"
 #include "window/main_f.h"
@@ -16,6 +17,7 @@
 
 int main(int argc, char* argv[])
 {
+    const TMarqueInstance instance; // the installer waits while the game runs
 #if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
     // Without a display Qt would only print its platform-plugin error.
     if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")

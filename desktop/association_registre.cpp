@@ -58,6 +58,14 @@ bool TMagasinClesQSettings::CleExiste(const QString& cle)
     return sousCles.contains(nom, Qt::CaseInsensitive);
 }
 
+std::optional<QString> TMagasinClesQSettings::LireValeurDefaut(const QString& cle)
+{
+    const QVariant valeur = Reglages.value(VersQSettings(cle) + QStringLiteral("/."));
+    if (!valeur.isValid())
+        return std::nullopt;
+    return valeur.toString();
+}
+
 bool TMagasinClesQSettings::OuvrirCle(const QString& cle)
 {
     // QSettings creates the key and its path with the first value written.
@@ -76,6 +84,8 @@ bool TMagasinClesQSettings::EcrireValeurDefaut(const QString& valeur)
 bool EcrireEntreesRegistre(TMagasinCles& magasin, const QString& cheminNatif)
 {
     const auto ecrire = [&magasin](const QString& cle, const QString& valeur) {
+        if (magasin.LireValeurDefaut(cle) == valeur)
+            return true;
         return magasin.OuvrirCle(cle) && magasin.EcrireValeurDefaut(valeur);
     };
 

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 // The few registry operations the registration needs, each reporting
 // success, so that its steps can run on a stand-in store.  Key paths are
@@ -15,6 +16,9 @@ public:
     virtual ~TMagasinCles() = default;
 
     virtual bool CleExiste(const QString& cle) = 0;
+    // The key's default value as a string, where the writes go; nothing
+    // when the key or the value is missing.
+    virtual std::optional<QString> LireValeurDefaut(const QString& cle) = 0;
     // Opens the key, creating it and any missing key on its path; it becomes
     // the open key, in place of the one opened before.
     virtual bool OuvrirCle(const QString& cle) = 0;
@@ -30,6 +34,7 @@ public:
                                    QSettings::Format format = QSettings::NativeFormat);
 
     bool CleExiste(const QString& cle) override;
+    std::optional<QString> LireValeurDefaut(const QString& cle) override;
     bool OuvrirCle(const QString& cle) override;
     bool EcrireValeurDefaut(const QString& valeur) override;
 
@@ -39,10 +44,11 @@ private:
 };
 
 // The entries of the saved-game type: ".vtl" naming "Vtl" when no ".vtl"
-// key exists, then the description, icon and open command of "Vtl".
-// cheminNatif is the program's full path with the platform's separators.
-// Stops at the first step that fails and returns false; what was written
-// before stays.
+// key exists, then the description, icon and open command of "Vtl"; a
+// value that already reads as wanted is not written again, so that an
+// unchanged registration touches nothing.  cheminNatif is the program's
+// full path with the platform's separators.  Stops at the first step that
+// fails and returns false; what was written before stays.
 bool EcrireEntreesRegistre(TMagasinCles& magasin, const QString& cheminNatif);
 
 // The store the registration writes to: the system's (the registry on

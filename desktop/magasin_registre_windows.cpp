@@ -3,6 +3,8 @@
 #include <windows.h>
 #include <shlobj.h>
 
+#include <string>
+
 namespace {
 
 struct TRacine
@@ -64,12 +66,45 @@ void TMagasinClesRegistre::Fermer()
 
 bool TMagasinClesRegistre::CleExiste(const QString& cle)
 {
-    const TRacine racine = Decouper(Vue);
-    HKEY k = nullptr;
-    if (!racine.Ruche || ::RegOpenKeyExW(racine.Ruche, Large(SousCle(racine, cle)), 0, KEY_READ, &k) != ERROR_SUCCESS)
-        return false;
-    ::RegCloseKey(k);
-    return true;
+    const auto existe = [&cle](const QString& racineTexte) {
+        const TRacine racine = Decouper(racineTexte);
+        HKEY k = nullptr;
+        if (!racine.Ruche
+            || ::RegOpenKeyExW(racine.Ruche, Large(SousCle(racine, cle)), 0, KEY_READ, &k) != ERROR_SUCCESS)
+            return false;
+        ::RegCloseKey(k);
+        return true;
+    };
+    // Windows' HKEY_CLASSES_ROOT shows the user's own classes; Wine's does not.
+    return existe(Vue) || existe(Ecriture);
+}
+
+std::optional<QString> TMagasinClesRegistre::LireValeurDefaut(const QString& cle)
+{
+    const TRacine racine = Decouper(Ecriture);
+    if (!racine.Ruche)
+        return std::nullopt;
+    const std::wstring chemin = SousCle(racine, cle).toStdWString();
+    // The size asked first; a value that grows meanwhile is read again.
+    for (int essai = 0; essai < 3; ++essai) {
+        DWORD taille = 0;
+        if (::RegGetValueW(racine.Ruche, chemin.c_str(), nullptr, RRF_RT_REG_SZ, nullptr, nullptr, &taille)
+            != ERROR_SUCCESS)
+            return std::nullopt;
+        std::wstring texte(taille / sizeof(wchar_t) + 1, L'\0');
+        DWORD lu = DWORD(texte.size() * sizeof(wchar_t));
+        const LSTATUS r = ::RegGetValueW(racine.Ruche, chemin.c_str(), nullptr, RRF_RT_REG_SZ, nullptr,
+                                         texte.data(), &lu);
+        if (r == ERROR_MORE_DATA)
+            continue;
+        if (r != ERROR_SUCCESS)
+            return std::nullopt;
+        texte.resize(lu / sizeof(wchar_t));
+        while (!texte.empty() && texte.back() == L'\0')
+            texte.pop_back();
+        return QString::fromStdWString(texte);
+    }
+    return std::nullopt;
 }
 
 bool TMagasinClesRegistre::OuvrirCle(const QString& cle)

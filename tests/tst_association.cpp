@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QMap>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -26,6 +27,10 @@
 #include <memory>
 #include <optional>
 #include <vector>
+
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
 
 namespace {
 
@@ -159,6 +164,11 @@ public:
     bool CleExiste(const QString& cle) override
     {
         return Noter(QStringLiteral("existe ") + cle) && Cles.contains(cle);
+    }
+    std::optional<QString> LireValeurDefaut(const QString& cle) override
+    {
+        Journal << QStringLiteral("lit ") + cle;
+        return Cles.value(cle);
     }
     bool OuvrirCle(const QString& cle) override
     {
@@ -1381,6 +1391,33 @@ private slots:
         QVERIFY(!magasin.Journal.contains(QStringLiteral("ouvre .vtl")));
     }
 
+    // Only what differs is written: an unchanged registration opens no key,
+    // so that the shell is told nothing.
+    void registreSeulementDifferences_data()
+    {
+        QTest::addColumn<QStringList>("initial");
+        QTest::addColumn<QStringList>("ecritures");
+        const QString commande = QStringLiteral("Vtl\\shell\\open\\command");
+        QStringList iconeAutre = TableRegistre(CheminWindows);
+        iconeAutre.replaceInStrings(QStringLiteral("VTL.exe,0"), QStringLiteral("VTL.exe,1"));
+        QStringList sansCommande = TableRegistre(CheminWindows);
+        sansCommande.replaceInStrings(QRegularExpression(QStringLiteral("^Vtl.shell.open.command=.*")), commande);
+        QTest::newRow("tout à jour") << TableRegistre(CheminWindows) << QStringList();
+        QTest::newRow("icône changée") << iconeAutre << QStringList{QStringLiteral("ecrit Vtl\\DefaultIcon")};
+        QTest::newRow("commande sans valeur") << sansCommande << QStringList{QStringLiteral("ecrit ") + commande};
+    }
+
+    void registreSeulementDifferences()
+    {
+        QFETCH(QStringList, initial);
+        QFETCH(QStringList, ecritures);
+        TMagasinFactice magasin;
+        magasin.Remplir(initial);
+        QVERIFY(EcrireEntreesRegistre(magasin, CheminWindows));
+        QCOMPARE(magasin.Contenu(), TableRegistre(CheminWindows));
+        QCOMPARE(magasin.Journal.filter(QRegularExpression(QStringLiteral("^ecrit "))), ecritures);
+    }
+
     void registreEchec_data()
     {
         QTest::addColumn<QString>("echec");
@@ -1471,6 +1508,27 @@ private slots:
         QVERIFY(ecrit.childGroups().contains(QStringLiteral("Vtl")));
         QCOMPARE(ecrit.allKeys().size(), 4);
 
+        // Unchanged, a second registration writes no key.
+        const auto dateEcriture = [&] {
+            const std::wstring cle = (essai + QStringLiteral("\\classes\\Vtl\\shell\\open\\command")).toStdWString();
+            HKEY k = nullptr;
+            FILETIME t{};
+            if (::RegOpenKeyExW(HKEY_CURRENT_USER, cle.c_str(), 0, KEY_READ, &k) == ERROR_SUCCESS) {
+                ::RegQueryInfoKeyW(k, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                   nullptr, nullptr, &t);
+                ::RegCloseKey(k);
+            }
+            return (quint64(t.dwHighDateTime) << 32) | t.dwLowDateTime;
+        };
+        const quint64 avant = dateEcriture();
+        QVERIFY(avant != 0);
+        QThread::msleep(50);
+        {
+            TMagasinClesRegistre magasin(vue, ecriture);
+            QVERIFY(EcrireEntreesRegistre(magasin, CheminWindows));
+        }
+        QCOMPARE(dateEcriture(), avant);
+
         // A .vtl seen in the view, whatever it names, is not written again.
         QSettings(vue, QSettings::NativeFormat).setValue(QStringLiteral(".VTL/Default"), QStringLiteral("AutreType"));
         ecrit.remove(QStringLiteral(".vtl"));
@@ -1478,12 +1536,25 @@ private slots:
         {
             TMagasinClesRegistre magasin(vue, ecriture);
             QVERIFY(magasin.CleExiste(QStringLiteral(".vtl")));
-            QVERIFY(!magasin.CleExiste(QStringLiteral("Vtl")));
+            QVERIFY(magasin.CleExiste(QStringLiteral("Vtl"))); // where it was written
+            QVERIFY(!magasin.CleExiste(QStringLiteral("Vtl\\shell\\edit")));
             QVERIFY(EcrireEntreesRegistre(magasin, QStringLiteral("D:\\Jeux\\VTL.exe")));
         }
         ecrit.sync();
         QVERIFY(!ecrit.childGroups().contains(QStringLiteral(".vtl"), Qt::CaseInsensitive));
+
+        // Nor a .vtl of the player's own classes that the view leaves out.
+        QSettings(vue, QSettings::NativeFormat).remove(QStringLiteral(".VTL"));
+        ecrit.setValue(QStringLiteral(".vtl/Default"), QStringLiteral("AutreType"));
+        ecrit.sync();
+        {
+            TMagasinClesRegistre magasin(vue, ecriture);
+            QVERIFY(EcrireEntreesRegistre(magasin, QStringLiteral("D:\\Jeux\\VTL.exe")));
+        }
+        ecrit.sync();
+        QCOMPARE(ecrit.value(QStringLiteral(".vtl/Default")).toString(), QStringLiteral("AutreType"));
         QCOMPARE(ecrit.value(QStringLiteral("Vtl/DefaultIcon/Default")).toString(), QStringLiteral("D:\\Jeux\\VTL.exe,0"));
+        QVERIFY(dateEcriture() != avant); // the date does follow writes
 
         TMagasinClesRegistre impossible(vue, QStringLiteral("HKEY_NULLE\\Classes"));
         QVERIFY(!EcrireEntreesRegistre(impossible, CheminWindows));

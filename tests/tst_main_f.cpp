@@ -798,6 +798,8 @@ private slots:
         QVERIFY(m.texte.contains(QStringLiteral("Valdrec's Tetralune")));
         QVERIFY(m.texte.contains(QStringLiteral("Réalisé en C++ avec Qt ") + QString::fromLatin1(qVersion())));
         QVERIFY(m.texte.contains(QStringLiteral("Les auteurs de Valdrec's Tetralune")));
+        QVERIFY(m.texte.contains(QStringLiteral("licence GPL-3.0 ou ultérieure")));
+        QVERIFY(m.texte.contains(QStringLiteral("dossier « licences »")));
     }
 
     void argumentInvalide_data()

@@ -412,6 +412,10 @@ void TFormMain::MenuItemAProposClick()
 {
     const QString titre = QString::fromUtf8(TitreProduit);
     Interactions().Message(this, TInteractions::Icone::Information, QStringLiteral("À propos de ") + titre,
-                           QStringLiteral("%1 version %2\nRéalisé en C++ avec Qt %3\nLes auteurs de %1")
+                           QStringLiteral("%1 version %2\nRéalisé en C++ avec Qt %3\nLes auteurs de %1\n\n"
+                                          "Logiciel libre sous licence GPL-3.0 ou ultérieure, sans aucune garantie. "
+                                          "Les textes des licences, celles de Qt et de ses composants compris, "
+                                          "accompagnent le jeu : dossier « licences » à côté du programme sous "
+                                          "Windows, /usr/share/doc/valdrecs-tetralune sous Debian.")
                                .arg(titre, QStringLiteral(VTL_VERSION), QString::fromLatin1(qVersion())));
 }

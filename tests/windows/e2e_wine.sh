@@ -6,13 +6,13 @@
 set -eu
 racine=$(cd "$(dirname "$0")/../.." && pwd)
 construction=${1:-$racine/build}
-version=$(sed -n 's/^project(ValdrecsTetralune VERSION \([0-9.]*\).*/\1/p' "$racine/CMakeLists.txt")
+version=$("$racine/scripts/version")
 VTL_SETUP=${VTL_SETUP:-$racine/dist/valdrecs-tetralune-$version-setup.exe}
 if [ ! -f "$VTL_SETUP" ]; then
     echo "e2e_wine: $VTL_SETUP is missing (scripts/windows builds it)" >&2
     exit 1
 fi
-cmake --build "$construction" --target tst_e2e_wine capture_ecran -j"${VTL_JOBS:-8}" >/dev/null
+cmake --build "$construction" --target tst_e2e_wine capture_ecran -j"${VTL_JOBS:-$(nproc)}" >/dev/null
 VTL_CAPTURE=$construction/tests/capture_ecran
 export VTL_SETUP VTL_CAPTURE
 unset WINEPREFIX QT_QPA_PLATFORM

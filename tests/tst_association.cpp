@@ -1,6 +1,9 @@
 #include "desktop/association.h"
 #include "desktop/association_bureau.h"
+#include "desktop/association_liste.h"
+#include "desktop/association_rafraichir.h"
 #include "desktop/association_registre.h"
+#include "support/magasin_qsettings.h"
 #ifdef Q_OS_WIN
 #include "desktop/magasin_registre.h"
 #endif
@@ -858,33 +861,30 @@ private slots:
 
     // What earlier starts of the same program wrote into the home, before
     // its system entry was there, goes at the next start: the entry, the
-    // MIME package, the icons and the default line the game added, the
-    // player's lines kept.  Another copy's registration, or an entry the
+    // MIME package, the icons, and the folders the game made for them.  The
+    // list stays as it was, the game's default line too (it names the
+    // system's entry as well).  Another copy's registration, or an entry the
     // player changed, stays whole.
     void entreesRetireesSousLeSysteme_data()
     {
-        QTest::addColumn<QByteArray>("liste");    // the player's mimeapps.list before; "-": none
-        QTest::addColumn<QByteArray>("attendue"); // afterwards; "-": none
-        QTest::addColumn<QString>("cas");         // "copie": another copy registered; "modifiee": the entry changed;
-                                                  // "voisins": other programs' entry and MIME package there
+        QTest::addColumn<QByteArray>("liste"); // the player's mimeapps.list before; "-": none
+        QTest::addColumn<QString>("cas");      // "copie": another copy registered; "modifiee": the entry changed;
+                                               // "voisins": other programs' entry and MIME package there
         const QByteArray aucune("-");
         const QByteArray ajouts = "[Added Associations]\ntext/plain=a.desktop;\n";
         const QByteArray choix = "[Default Applications]\napplication/x-vtl=autre.desktop\n";
         const QByteArray groupe = "# mes choix\n[Default Applications]\ntext/plain=b.desktop\n\n[Removed Associations]\nimage/png=c.desktop;\n";
-        QTest::newRow("liste du jeu seule") << aucune << aucune << QString();
-        QTest::newRow("lignes du joueur") << ajouts << ajouts << QString();
-        QTest::newRow("choix du joueur") << choix << choix << QString();
-        QTest::newRow("groupe des défauts du joueur") << groupe << groupe << QString();
-        QTest::newRow("entrée et type d'autres programmes") << ajouts << ajouts << QStringLiteral("voisins");
-        QTest::newRow("autre copie") << ajouts << ajouts + "\n[Default Applications]\n" + DefautProgramme + '\n'
-                                     << QStringLiteral("copie");
-        QTest::newRow("entrée changée par le joueur")
-            << aucune << "[Default Applications]\n" + DefautProgramme + '\n' << QStringLiteral("modifiee");
+        QTest::newRow("liste du jeu seule") << aucune << QString();
+        QTest::newRow("lignes du joueur") << ajouts << QString();
+        QTest::newRow("choix du joueur") << choix << QString();
+        QTest::newRow("groupe des défauts du joueur") << groupe << QString();
+        QTest::newRow("entrée et type d'autres programmes") << ajouts << QStringLiteral("voisins");
+        QTest::newRow("autre copie") << ajouts << QStringLiteral("copie");
+        QTest::newRow("entrée changée par le joueur") << aucune << QStringLiteral("modifiee");
     }
     void entreesRetireesSousLeSysteme()
     {
         QFETCH(QByteArray, liste);
-        QFETCH(QByteArray, attendue);
         QFETCH(QString, cas);
         const QString programme = ProgrammesEssai();
         if (liste != "-")
@@ -902,6 +902,7 @@ private slots:
             entree.write("NoDisplay=true\n");
         }
         const auto avant = Etat();
+        const QByteArray listeAvant = Lire(Associations());
 
         EcrireEntreeSysteme("@/jeu/VTL %f", "MimeType=application/x-vtl;\n");
         QVERIFY(AssocierTypeFichier(programme));
@@ -909,8 +910,7 @@ private slots:
             QCOMPARE(Etat(), avant);
             return;
         }
-        QCOMPARE(Lire(Associations()), attendue == "-" ? QByteArray() : attendue);
-        QCOMPARE(QFileInfo::exists(Associations()), attendue != "-");
+        QCOMPARE(Lire(Associations()), listeAvant);
         QVERIFY(!QFileInfo::exists(Entree()));
         QVERIFY(!QFileInfo::exists(Paquet()));
         QVERIFY(!QFileInfo::exists(Donnees + QStringLiteral("/icons")));

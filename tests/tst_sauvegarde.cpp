@@ -47,12 +47,15 @@ const TCouleurs CouleursEcrites{0x112233, 0x445566, 0x778899, 0xAABBCC};
 const char ArgumentTenu[] = "--tenu-avant-renommage";
 const char ArgumentTenuAilleurs[] = "--tenu-avant-renommage-ailleurs";
 #ifndef Q_OS_WIN // Windows ends a process one way only, as SIGKILL does
-const int SignauxDeFin[] = {SIGTERM, SIGHUP, SIGINT};
+const int SignauxDeFin[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT};
 
 // A helper ends on these as a program started by the desktop would, whatever
-// this test inherited (a shell in the background ignores SIGINT).
+// this test inherited (a shell in the background ignores SIGINT), and dumps
+// no core into the working folder on SIGQUIT.
 void SignauxParDefaut()
 {
+    const rlimit sansCore{0, 0};
+    setrlimit(RLIMIT_CORE, &sansCore);
     sigset_t signaux;
     sigemptyset(&signaux);
     for (int s : SignauxDeFin) {

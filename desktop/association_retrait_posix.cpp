@@ -64,13 +64,15 @@ bool RetirerFichiers(const QString& donnees, bool tout, bool entreeRetiree)
         }
     }
     if (paquetRetire) {
+        // The type's file, and its media type's folder when it held only
+        // that: the database tool's output, made again as needed.
         QFile::remove(QStringLiteral("%1/%2.xml").arg(mime, QLatin1String(TypeMimePartie)));
+        QDir(mime).rmdir(QStringLiteral("application"));
         if (!QDir(mime + QStringLiteral("/packages")).entryList({QStringLiteral("*.xml")}, QDir::Files).isEmpty()) {
             Rafraichir(QStringLiteral("update-mime-database"), mime);
         } else {
             for (const char* cache : CachesMime)
                 QFile::remove(mime + u'/' + QLatin1String(cache));
-            RetirerDossiersDuJeu(mime + QStringLiteral("/application"));
             RetirerDossiersDuJeu(mime + QStringLiteral("/packages"));
         }
     }
@@ -122,7 +124,9 @@ bool RetirerInscriptionBureau()
     if (presente && !Retirer(entree))
         return false;
     bool ok = RetirerFichiers(donnees, true, presente);
-    if (!EntreeSystemePresente(donnees))
-        ok = RetirerDefaut(config) && ok;
+    if (!EntreeSystemePresente(donnees) && RetirerDefaut(config))
+        RetirerDossiersDuJeu(config);
+    else if (!EntreeSystemePresente(donnees))
+        ok = false;
     return ok;
 }

@@ -60,15 +60,13 @@ bool EstLeProgramme(const QString& chemin, const QString& cheminProgramme)
 bool EntreeDuSysteme(const QString& cheminProgramme, const QString& donnees)
 {
     const QString nom = QStringLiteral("/applications/%1.desktop").arg(QLatin1String(IdentifiantBureau));
-    struct stat maison, sienne;
-    const bool maisonConnue = Etat(donnees, maison);
+    // The player's own entry is no system entry, whether XDG_DATA_DIRS
+    // lists the player's data folder or a system folder links to it.
+    struct stat sienne;
     const bool sienneConnue = Etat(donnees + nom, sienne);
     for (const QString& d : DossiersXdg("XDG_DATA_DIRS", {QStringLiteral("/usr/local/share"), QStringLiteral("/usr/share")})) {
-        struct stat dossier, fichier;
-        if (!Etat(d, dossier) || (maisonConnue && MemeFichier(dossier, maison)))
-            continue; // the player's own folder, wherever it is listed
+        struct stat fichier;
         const QString chemin = d + nom;
-        // A regular file, the link to the player's own entry aside.
         if (!Etat(chemin, fichier) || !S_ISREG(fichier.st_mode) || (sienneConnue && MemeFichier(fichier, sienne)))
             continue;
         const TContenuLu lu = LireFichierRegulier(chemin, LimiteLecture);

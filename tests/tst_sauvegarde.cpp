@@ -375,6 +375,47 @@ private slots:
 #endif
     }
 
+    // A player's save (uid 65534, no root rights to pass the modes): into a
+    // folder of theirs, or one they may not write, where it fails and leaves
+    // the old game and nothing else.
+    void sauvegardeCommeJoueur_data()
+    {
+        QTest::addColumn<int>("modeDossier");
+        QTest::addColumn<bool>("ecrite");
+        QTest::newRow("dossier inscriptible") << 0777 << true;
+        QTest::newRow("dossier en lecture seule") << 0555 << false;
+    }
+    void sauvegardeCommeJoueur()
+    {
+#ifdef Q_OS_WIN
+        QSKIP("Windows has no POSIX owners");
+#else
+        QFETCH(int, modeDossier);
+        QFETCH(bool, ecrite);
+        if (::geteuid() != 0)
+            QSKIP("running as another user needs root");
+        const QString setpriv = QStandardPaths::findExecutable(QStringLiteral("setpriv"));
+        if (setpriv.isEmpty())
+            QSKIP("setpriv is missing");
+        const QString chemin = Chemin(NomPartie);
+        QVERIFY(PartieA().Sauvegarder(chemin));
+        QCOMPARE(::chmod(QFile::encodeName(chemin).constData(), 0666), 0);
+        QCOMPARE(::chmod(QFile::encodeName(dossier->path()).constData(), mode_t(modeDossier)), 0);
+
+        QProcess aide;
+        aide.setProcessChannelMode(QProcess::ForwardedChannels);
+        aide.start(setpriv, {QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
+                             QStringLiteral("--clear-groups"), QCoreApplication::applicationFilePath(),
+                             QString::fromLatin1(ArgumentUneFois), chemin});
+        QVERIFY2(aide.waitForFinished(60000), qPrintable(aide.errorString()));
+        QCOMPARE(::chmod(QFile::encodeName(dossier->path()).constData(), 0700), 0);
+        QCOMPARE(aide.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(aide.exitCode(), ecrite ? 0 : 1);
+        QCOMPARE(Lire(chemin), (ecrite ? PartieB() : PartieA()).VersOctets());
+        QCOMPARE(Entrees(dossier->path()), QStringList{NomPartie});
+#endif
+    }
+
     // A file within the limits loads as read, even when its grids follow no
     // play; the move into grid 42 must then still leave a game that saves
     // into a file that opens again.

@@ -6,6 +6,8 @@
 #include "support/magasin_qsettings.h"
 #ifdef Q_OS_WIN
 #include "desktop/magasin_registre.h"
+
+#include <windows.h>
 #endif
 #include "files/chemin_brut.h"
 #include "files/dossiers_utilisateur.h"
@@ -31,6 +33,12 @@
 #include <memory>
 #include <optional>
 #include <vector>
+
+#ifdef Q_OS_WIN
+// The freedesktop side is not built for Windows: its tests skip (init).
+void DefinirPauseAvantDefaut(std::function<void()>) {}
+void DefinirSuiviRafraichissements(TSuiviRafraichissement) {}
+#endif
 
 namespace {
 
@@ -1640,6 +1648,20 @@ private slots:
                  QLatin1Char('"') + CheminWindows + QStringLiteral("\" \"%1\""));
         QVERIFY(ecrit.childGroups().contains(QStringLiteral("Vtl")));
         QCOMPARE(ecrit.allKeys().size(), 4);
+        // Stored with its final NUL, as string values must be: readers that
+        // trust the size would otherwise cut or overrun the text.
+        {
+            HKEY cle = nullptr;
+            const std::wstring nom = (essai + QStringLiteral("\\classes\\Vtl")).toStdWString();
+            QCOMPARE(::RegOpenKeyExW(HKEY_CURRENT_USER, nom.c_str(), 0, KEY_READ, &cle), LONG(ERROR_SUCCESS));
+            DWORD type = 0;
+            DWORD taille = 0;
+            const LONG lu = ::RegQueryValueExW(cle, nullptr, nullptr, &type, nullptr, &taille);
+            ::RegCloseKey(cle);
+            QCOMPARE(lu, LONG(ERROR_SUCCESS));
+            QCOMPARE(type, DWORD(REG_SZ));
+            QCOMPARE(taille, DWORD((QStringLiteral("Partie de Tetralune").size() + 1) * sizeof(wchar_t)));
+        }
 
         // A .vtl seen in the view, whatever it names, is not written again.
         QSettings(vue, QSettings::NativeFormat).setValue(QStringLiteral(".VTL/Default"), QStringLiteral("AutreType"));

@@ -700,7 +700,8 @@ private slots:
         QFETCH(QString, programme);
         QVERIFY(AssocierTypeFichier(programme));
         const QByteArray entree = Lire(Entree());
-        QCOMPARE(entree.count('\n'), 9); // the path cannot break the entry's lines
+        // The path cannot break the entry's lines.
+        QCOMPARE(entree.count('\n'), Lire(QStringLiteral(":/bureau/valdrecs-tetralune.desktop")).count('\n'));
         const QString partie = QStringLiteral("/home/x/ma partie.vtl");
         QCOMPARE(CeQuiDemarre(CommandeLancee(ValeurChaine(CleEntree(entree, "Exec")), partie)),
                  QStringList({programme, partie}));

@@ -18,6 +18,10 @@ inline constexpr char TypeMimePartie[] = "application/x-vtl";
 // the caller shows the box.
 bool AssocierTypeFichier(const QString& cheminProgramme);
 
+// Takes the player's whole registration of the game away again (for an
+// uninstall; freedesktop desktops only): false when something stayed.
+bool RetirerAssociationTypeFichier();
+
 // While held (as often as released), the desktop database refreshes that a
 // registration starts wait: the window holds them until it has been
 // painted, so that the tools do not run beside its start-up.

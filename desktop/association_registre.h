@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QSettings>
 #include <QString>
 
 #include <functional>
@@ -24,23 +23,6 @@ public:
     virtual bool OuvrirCle(const QString& cle) = 0;
     // Writes the open key's default value, as a string.
     virtual bool EcrireValeurDefaut(const QString& valeur) = 0;
-};
-
-// The store over QSettings; HKEY_CLASSES_ROOT in the registry by default.
-class TMagasinClesQSettings : public TMagasinCles
-{
-public:
-    explicit TMagasinClesQSettings(const QString& racine = QStringLiteral("HKEY_CLASSES_ROOT"),
-                                   QSettings::Format format = QSettings::NativeFormat);
-
-    bool CleExiste(const QString& cle) override;
-    std::optional<QString> LireValeurDefaut(const QString& cle) override;
-    bool OuvrirCle(const QString& cle) override;
-    bool EcrireValeurDefaut(const QString& valeur) override;
-
-private:
-    QSettings Reglages;
-    QString CleOuverte; // in QSettings' notation, '/' between subkeys
 };
 
 // The entries of the saved-game type: ".vtl" naming "Vtl" when no ".vtl"

@@ -2,10 +2,16 @@
 
 #include "desktop/association_bureau.h"
 #include "desktop/association_registre.h"
+#include "desktop/association_retrait.h"
 
 bool AssocierTypeFichier(const QString& cheminProgramme)
 {
     return AssocierTypeFichierBureau(cheminProgramme);
+}
+
+bool RetirerAssociationTypeFichier()
+{
+    return RetirerInscriptionBureau();
 }
 
 std::unique_ptr<TMagasinCles> MagasinClesSysteme()

@@ -15,3 +15,9 @@ bool AssocierTypeFichier(const QString& cheminProgramme)
     const std::unique_ptr<TMagasinCles> magasin = OuvrirMagasinCles();
     return magasin && EcrireEntreesRegistre(*magasin, QDir::toNativeSeparators(cheminProgramme));
 }
+
+bool RetirerAssociationTypeFichier()
+{
+    // The installer's uninstaller removes the registry keys.
+    return false;
+}

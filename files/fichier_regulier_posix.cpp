@@ -109,7 +109,8 @@ bool LectureSeule(int dossier, const QByteArray& base, const struct stat& etat)
 // The temporary file of the save under way, for the handler that removes it
 // when a signal ends the program before the rename.  Etat: 0 none, 1 being
 // created (the saving thread holds the signals meanwhile), 2 on disk.
-constexpr int SignauxDeFin[] = {SIGTERM, SIGHUP, SIGINT};
+// SIGQUIT too: the core it dumps is rarely wanted, a stray file never.
+constexpr int SignauxDeFin[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT};
 std::atomic<int> EtatTemporaire{0};
 int DossierTemporaire = -1;
 char NomTemporaire[256];

@@ -40,7 +40,7 @@ export XDG_RUNTIME_DIR=$bac/run
 # outlives the game.
 export DBUS_SESSION_BUS_ADDRESS="unix:path=$bac/run/aucun-bus"
 installer() { sh "$VTL_SOURCE_DIR/scripts/install" "$VTL_BUILD_DIR" >"$bac/sortie" 2>&1; }
-desinstaller() { sh "$VTL_SOURCE_DIR/scripts/uninstall" >"$bac/sortie" 2>&1; }
+desinstaller() { sh "$VTL_SOURCE_DIR/scripts/uninstall" "$VTL_BUILD_DIR" >"$bac/sortie" 2>&1; }
 
 # Every path under the home with its type, mode and content (a link's
 # target).  ~/.cache is the toolkit's and the system's and is left out.
@@ -144,6 +144,14 @@ for liste in '[Added Associations]\ntext/plain=mon-editeur.desktop;\n' \
     mkdir -p "$XDG_CONFIG_HOME" "$XDG_DATA_HOME/icons/hicolor/48x48/apps" \
         "$XDG_DATA_HOME/applications" "$XDG_DATA_HOME/mime/packages" "$HOME/.local/bin"
     printf "$liste" >"$XDG_CONFIG_HOME/mimeapps.list"
+    # Kept in a dotfiles folder, linked: edited through the link, which stays.
+    if [ $n -eq 3 ]; then
+        mkdir "$HOME/dotfiles"
+        mv "$XDG_CONFIG_HOME/mimeapps.list" "$HOME/dotfiles/mimeapps.list"
+        ln -s ../dotfiles/mimeapps.list "$XDG_CONFIG_HOME/mimeapps.list"
+    fi
+    # Empty folders of the player's own, where the game puts its icons.
+    mkdir -p "$XDG_DATA_HOME/icons/hicolor/scalable/apps" "$XDG_DATA_HOME/icons/hicolor/16x16"
     head -c 100 /dev/urandom >"$XDG_DATA_HOME/icons/hicolor/48x48/apps/mon-editeur.png"
     printf '#!/bin/sh\n' >"$HOME/.local/bin/mon-editeur"
     chmod +x "$HOME/.local/bin/mon-editeur"

@@ -1,8 +1,13 @@
 #include "desktop/association.h"
 #include "desktop/association_bureau.h"
+#include "desktop/association_liste.h"
+#include "desktop/association_rafraichir.h"
 #include "desktop/association_registre.h"
+#include "support/magasin_qsettings.h"
 #ifdef Q_OS_WIN
 #include "desktop/magasin_registre.h"
+
+#include <windows.h>
 #endif
 #include "files/chemin_brut.h"
 #include "files/dossiers_utilisateur.h"
@@ -16,6 +21,7 @@
 #include <QMap>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QThreadPool>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -30,6 +36,9 @@
 
 #ifdef Q_OS_WIN
 #include <windows.h>
+// The freedesktop side is not built for Windows: its tests skip (init).
+void DefinirPauseAvantDefaut(std::function<void()>) {}
+void DefinirSuiviRafraichissements(TSuiviRafraichissement) {}
 #endif
 
 namespace {
@@ -245,6 +254,7 @@ private:
     // Outlives the tests: a refresh may still be writing when a test ends.
     std::unique_ptr<QTemporaryDir> Journaux;
     int NumeroTest = 0;
+    std::atomic<int> Faits = 0;
     QString Journal;
     QByteArray PathOrigine;
     QString Donnees;
@@ -290,9 +300,35 @@ private:
     void EcrireEntreeSysteme(QByteArray exec, const QByteArray& autres)
     {
         exec.replace('@', QFile::encodeName(Dossier->path()));
+        const bool sonType = autres.startsWith("Type=") || autres.contains("\nType=");
+        const QByteArray type = sonType ? QByteArray() : QByteArray("Type=Application\n");
         QVERIFY(Ecrire(Chemin(QStringLiteral("systeme-donnees/applications/valdrecs-tetralune.desktop")),
-                       "[Desktop Entry]\nType=Application\nName=Valdrec's Tetralune\nExec=" + exec + '\n' + autres
+                       "[Desktop Entry]\n" + type + "Name=Valdrec's Tetralune\nExec=" + exec + '\n' + autres
                            + "Icon=valdrecs-tetralune\nCategories=Game;BoardGame;\n"));
+    }
+    // Another installed program that claims saved games too.
+    void EcrireAutreClaimant()
+    {
+        QVERIFY(Ecrire(Chemin(QStringLiteral("systeme-donnees/applications/autre.desktop")),
+                       "[Desktop Entry]\nType=Application\nName=Autre\nExec=/bin/true %f\n"
+                       "MimeType=application/x-vtl;\n"));
+    }
+
+    // The default application for saved games as GLib's own tool names it;
+    // empty for none, null when gio is missing.
+    QString DefautSelonGio() const
+    {
+        const QString gio = QStandardPaths::findExecutable(QStringLiteral("gio"));
+        if (gio.isEmpty())
+            return QString();
+        QProcess p;
+        p.start(gio, {QStringLiteral("mime"), QString::fromLatin1(TypeMimePartie)});
+        if (!p.waitForFinished(30000))
+            return QStringLiteral("(gio hung)");
+        const QString dit = QString::fromUtf8(p.readAllStandardOutput());
+        static const QRegularExpression ligne(QStringLiteral("application/x-vtl\\S*: (\\S+)\\n"));
+        const QRegularExpressionMatch m = ligne.match(dit);
+        return m.hasMatch() ? m.captured(1) : QStringLiteral("");
     }
     QString Entree() const { return Donnees + QStringLiteral("/applications/") + NomEntree + QStringLiteral(".desktop"); }
     QString Paquet() const { return Donnees + QStringLiteral("/mime/packages/") + NomEntree + QStringLiteral(".xml"); }
@@ -305,6 +341,12 @@ private:
                                  .split(u'\n', Qt::SkipEmptyParts);
         lignes.sort();
         return lignes;
+    }
+    // The refreshes whose work has run, once the pool has done all it was given.
+    int RafraichissementsFaits()
+    {
+        QThreadPool::globalInstance()->waitForDone();
+        return Faits.load();
     }
     QStringList RafraichissementsDuPremier() const
     {
@@ -365,6 +407,7 @@ private slots:
             QVERIFY(QFile::setPermissions(script, QFile::permissions(script) | QFile::ExeOwner));
         }
         qputenv("PATH", bin.toUtf8() + ':' + PathOrigine);
+        DefinirSuiviRafraichissements([this](const QString&, const QString&) { ++Faits; });
     }
 
     void cleanupTestCase()
@@ -374,6 +417,7 @@ private slots:
             Xvfb->waitForFinished();
         }
         qputenv("PATH", PathOrigine);
+        DefinirSuiviRafraichissements({});
     }
 
     void init()
@@ -458,10 +502,11 @@ private slots:
         TRetenueRafraichissements fenetre;
         TRetenueRafraichissements autre;
         QVERIFY(AssocierTypeFichier(QStringLiteral("/opt/VTL")));
+        const int avant = RafraichissementsFaits();
         autre.Liberer();
-        QTest::qWait(300); // a refresh would have been started by now
-        QVERIFY(Rafraichissements().isEmpty());
+        QCOMPARE(RafraichissementsFaits(), avant);
         fenetre.Liberer();
+        QCOMPARE(RafraichissementsFaits(), avant + 2);
         QTRY_COMPARE(Rafraichissements(), RafraichissementsDuPremier());
         // Released once only.
         fenetre.Liberer();
@@ -478,10 +523,10 @@ private slots:
         Vieillir(Config);
         const auto avant = Etat();
 
+        const int faits = RafraichissementsFaits();
         QVERIFY(AssocierTypeFichier(programme));
         QCOMPARE(Etat(), avant);
-        QTest::qWait(300); // a refresh would have been started by now
-        QCOMPARE(Rafraichissements(), RafraichissementsDuPremier());
+        QCOMPARE(RafraichissementsFaits(), faits);
     }
 
     void programmeDeplace()
@@ -547,6 +592,15 @@ private slots:
         const QByteArray longueLigne = "[Default Applications]\n#" + QByteArray(1 << 20, 'x')
                                        + "\napplication/x-vtl=autre.desktop\n";
         QTest::newRow("longue ligne avant le défaut") << "config/mimeapps.list" << longueLigne << true << longueLigne;
+        QTest::newRow("défaut sur la dernière ligne, sans fin de ligne")
+            << "config/mimeapps.list" << autre.chopped(1) << true << autre.chopped(1);
+        // A default for the type in a later group is no default.
+        QTest::newRow("le type dans un groupe après les défauts")
+            << "config/mimeapps.list"
+            << QByteArray("[Default Applications]\ntext/plain=b.desktop\n[Added Associations]\napplication/x-vtl=autre.desktop;\n")
+            << true
+            << QByteArray("[Default Applications]\ntext/plain=b.desktop\n") + DefautProgramme
+                   + "\n[Added Associations]\napplication/x-vtl=autre.desktop;\n";
         QTest::newRow("valeur vide") << "config/mimeapps.list"
                                      << QByteArray("[Default Applications]\napplication/x-vtl = \ntext/plain=b.desktop\n")
                                      << true
@@ -652,7 +706,8 @@ private slots:
         QFETCH(QString, programme);
         QVERIFY(AssocierTypeFichier(programme));
         const QByteArray entree = Lire(Entree());
-        QCOMPARE(entree.count('\n'), 9); // the path cannot break the entry's lines
+        // The path cannot break the entry's lines.
+        QCOMPARE(entree.count('\n'), Lire(QStringLiteral(":/bureau/valdrecs-tetralune.desktop")).count('\n'));
         const QString partie = QStringLiteral("/home/x/ma partie.vtl");
         QCOMPARE(CeQuiDemarre(CommandeLancee(ValeurChaine(CleEntree(entree, "Exec")), partie)),
                  QStringList({programme, partie}));
@@ -675,6 +730,8 @@ private slots:
         QTest::newRow("blancs et guillemets") << QStringLiteral("Valdrec Tetralune/dit \"oui\"") << false;
         QTest::newRow("dollar et accent grave") << QStringLiteral("$HOME/`id`") << false;
         QTest::newRow("crochets") << QStringLiteral("[ab]") << false;
+        // Escaped in octal, a blank before a digit needs its three digits.
+        QTest::newRow("blanc avant un chiffre") << QStringLiteral("jeux 1[x] (2)") << false;
         QTest::newRow("étoile") << QStringLiteral("*") << false;
         QTest::newRow("point d'interrogation") << QStringLiteral("?") << false;
         QTest::newRow("accolades") << QStringLiteral("{a,b}") << false;
@@ -845,6 +902,17 @@ private slots:
         QTest::newRow("un programme absent") << QByteArray("@/absent/VTL %f") << type << false;
         QTest::newRow("sans le type") << QByteArray("@/jeu/VTL %f") << QByteArray("MimeType=text/plain;\n") << false;
         QTest::newRow("cachée") << QByteArray("@/jeu/VTL %f") << type + "Hidden=true\n" << false;
+        // As GLib takes entries: one it cannot load does not count.
+        QTest::newRow("hors des menus") << QByteArray("@/jeu/VTL %f") << type + "NoDisplay=true\n" << true;
+        QTest::newRow("TryExec trouvé") << QByteArray("@/jeu/VTL %f") << type + "TryExec=VTL\n" << true;
+        QTest::newRow("TryExec sans programme") << QByteArray("@/jeu/VTL %f") << type + "TryExec=@/absent/VTL\n" << false;
+        QTest::newRow("TryExec d'un nom introuvable") << QByteArray("@/jeu/VTL %f") << type + "TryExec=vtl-introuvable\n" << false;
+        QTest::newRow("un lien, pas une application") << QByteArray("@/jeu/VTL %f") << type + "Type=Link\n" << false;
+        QTest::newRow("sans type") << QByteArray("@/jeu/VTL %f") << type + "Type=\n" << false;
+        QTest::newRow("sans fichier à ouvrir") << QByteArray("@/jeu/VTL") << type << false;
+        QTest::newRow("%%f n'est pas %f") << QByteArray("@/jeu/VTL %%f") << type << false;
+        QTest::newRow("par %U") << QByteArray("@/jeu/VTL %U") << type << true;
+        QTest::newRow("deux Exec") << QByteArray("@/jeu/VTL %f") << type + "Exec=@/jeu/VTL %F\n" << false;
     }
     void entreeDuSysteme()
     {
@@ -852,6 +920,7 @@ private slots:
         QFETCH(QByteArray, autres);
         QFETCH(bool, respectee);
         const QString programme = ProgrammesEssai();
+        autres.replace('@', QFile::encodeName(Dossier->path()));
         EcrireEntreeSysteme(exec, autres);
         const QByteArray path = qgetenv("PATH");
         qputenv("PATH", QFile::encodeName(Chemin(QStringLiteral("jeu"))) + ':' + path);
@@ -868,33 +937,30 @@ private slots:
 
     // What earlier starts of the same program wrote into the home, before
     // its system entry was there, goes at the next start: the entry, the
-    // MIME package, the icons and the default line the game added, the
-    // player's lines kept.  Another copy's registration, or an entry the
+    // MIME package, the icons, and the folders the game made for them.  The
+    // list stays as it was, the game's default line too (it names the
+    // system's entry as well).  Another copy's registration, or an entry the
     // player changed, stays whole.
     void entreesRetireesSousLeSysteme_data()
     {
-        QTest::addColumn<QByteArray>("liste");    // the player's mimeapps.list before; "-": none
-        QTest::addColumn<QByteArray>("attendue"); // afterwards; "-": none
-        QTest::addColumn<QString>("cas");         // "copie": another copy registered; "modifiee": the entry changed;
-                                                  // "voisins": other programs' entry and MIME package there
+        QTest::addColumn<QByteArray>("liste"); // the player's mimeapps.list before; "-": none
+        QTest::addColumn<QString>("cas");      // "copie": another copy registered; "modifiee": the entry changed;
+                                               // "voisins": other programs' entry and MIME package there
         const QByteArray aucune("-");
         const QByteArray ajouts = "[Added Associations]\ntext/plain=a.desktop;\n";
         const QByteArray choix = "[Default Applications]\napplication/x-vtl=autre.desktop\n";
         const QByteArray groupe = "# mes choix\n[Default Applications]\ntext/plain=b.desktop\n\n[Removed Associations]\nimage/png=c.desktop;\n";
-        QTest::newRow("liste du jeu seule") << aucune << aucune << QString();
-        QTest::newRow("lignes du joueur") << ajouts << ajouts << QString();
-        QTest::newRow("choix du joueur") << choix << choix << QString();
-        QTest::newRow("groupe des défauts du joueur") << groupe << groupe << QString();
-        QTest::newRow("entrée et type d'autres programmes") << ajouts << ajouts << QStringLiteral("voisins");
-        QTest::newRow("autre copie") << ajouts << ajouts + "\n[Default Applications]\n" + DefautProgramme + '\n'
-                                     << QStringLiteral("copie");
-        QTest::newRow("entrée changée par le joueur")
-            << aucune << "[Default Applications]\n" + DefautProgramme + '\n' << QStringLiteral("modifiee");
+        QTest::newRow("liste du jeu seule") << aucune << QString();
+        QTest::newRow("lignes du joueur") << ajouts << QString();
+        QTest::newRow("choix du joueur") << choix << QString();
+        QTest::newRow("groupe des défauts du joueur") << groupe << QString();
+        QTest::newRow("entrée et type d'autres programmes") << ajouts << QStringLiteral("voisins");
+        QTest::newRow("autre copie") << ajouts << QStringLiteral("copie");
+        QTest::newRow("entrée changée par le joueur") << aucune << QStringLiteral("modifiee");
     }
     void entreesRetireesSousLeSysteme()
     {
         QFETCH(QByteArray, liste);
-        QFETCH(QByteArray, attendue);
         QFETCH(QString, cas);
         const QString programme = ProgrammesEssai();
         if (liste != "-")
@@ -912,6 +978,7 @@ private slots:
             entree.write("NoDisplay=true\n");
         }
         const auto avant = Etat();
+        const QByteArray listeAvant = Lire(Associations());
 
         EcrireEntreeSysteme("@/jeu/VTL %f", "MimeType=application/x-vtl;\n");
         QVERIFY(AssocierTypeFichier(programme));
@@ -919,8 +986,7 @@ private slots:
             QCOMPARE(Etat(), avant);
             return;
         }
-        QCOMPARE(Lire(Associations()), attendue == "-" ? QByteArray() : attendue);
-        QCOMPARE(QFileInfo::exists(Associations()), attendue != "-");
+        QCOMPARE(Lire(Associations()), listeAvant);
         QVERIFY(!QFileInfo::exists(Entree()));
         QVERIFY(!QFileInfo::exists(Paquet()));
         QVERIFY(!QFileInfo::exists(Donnees + QStringLiteral("/icons")));
@@ -937,6 +1003,115 @@ private slots:
         const auto apres = Etat();
         QVERIFY(AssocierTypeFichier(programme));
         QCOMPARE(Etat(), apres);
+    }
+
+    // Starts again and again beside what the desktop holds, each judged by
+    // GLib's own tool: saved games open in this game unless the player
+    // chose otherwise, and no start undoes another.
+    void demarragesJugesParGio_data()
+    {
+        QTest::addColumn<QString>("cas");
+        QTest::addColumn<QString>("attendu"); // the default gio names after every start
+        const QString jeu = NomEntree + QStringLiteral(".desktop");
+        QTest::newRow("choisi avec xdg-mime, à côté de l'entrée du système et d'un autre") << QStringLiteral("xdg-mime") << jeu;
+        QTest::newRow("les données du joueur dans XDG_DATA_DIRS") << QStringLiteral("donnees-systeme") << jeu;
+        QTest::newRow("entrée du système au TryExec sans programme") << QStringLiteral("tryexec") << jeu;
+        QTest::newRow("lien du système vers l'entrée du joueur") << QStringLiteral("lien") << jeu;
+        QTest::newRow("choix d'un autre sur la dernière ligne, sans fin de ligne")
+            << QStringLiteral("sans-fin-de-ligne") << QStringLiteral("autre.desktop");
+    }
+    void demarragesJugesParGio()
+    {
+        QFETCH(QString, cas);
+        QFETCH(QString, attendu);
+        if (DefautSelonGio().isNull())
+            QSKIP("gio is not installed (scripts/setup installs it)");
+        const QString programme = ProgrammesEssai();
+        EcrireAutreClaimant();
+        const QString systeme = Chemin(QStringLiteral("systeme-donnees"));
+        if (cas == QLatin1String("xdg-mime")) {
+            EcrireEntreeSysteme("@/jeu/VTL %f", "MimeType=application/x-vtl;\n");
+            const QString xdgMime = QStandardPaths::findExecutable(QStringLiteral("xdg-mime"));
+            if (xdgMime.isEmpty())
+                QSKIP("xdg-mime is not installed");
+            QProcess p;
+            p.start(xdgMime, {QStringLiteral("default"), NomEntree + QStringLiteral(".desktop"),
+                              QString::fromLatin1(TypeMimePartie)});
+            QVERIFY(p.waitForFinished(30000));
+            QCOMPARE(p.exitCode(), 0);
+            QVERIFY(Lire(Associations()).contains(DefautProgramme));
+        } else if (cas == QLatin1String("donnees-systeme")) {
+            qputenv("XDG_DATA_DIRS", QFile::encodeName(Donnees + u':' + systeme));
+        } else if (cas == QLatin1String("tryexec")) {
+            EcrireEntreeSysteme("@/jeu/VTL %f", "MimeType=application/x-vtl;\nTryExec=/nulle/part/VTL\n");
+        } else if (cas == QLatin1String("lien")) {
+            QVERIFY(AssocierTypeFichier(programme));
+            QVERIFY(QFile::link(Entree(), systeme + QStringLiteral("/applications/valdrecs-tetralune.desktop")));
+        } else {
+            QVERIFY(Ecrire(Associations(), "[Default Applications]\napplication/x-vtl=autre.desktop"));
+        }
+        const QByteArray liste = Lire(Associations());
+        for (int demarrage = 1; demarrage <= 4; ++demarrage) {
+            QVERIFY(AssocierTypeFichier(programme));
+            QVERIFY(QThreadPool::globalInstance()->waitForDone());
+            QCOMPARE(DefautSelonGio() + QStringLiteral(" after start %1").arg(demarrage),
+                     attendu + QStringLiteral(" after start %1").arg(demarrage));
+            if (cas == QLatin1String("xdg-mime") || cas == QLatin1String("sans-fin-de-ligne"))
+                QCOMPARE(Lire(Associations()), liste);
+        }
+    }
+
+    // The player's own empty folders where the game puts its files stay,
+    // whether the game registers or steps back beside a system entry.
+    void dossiersDuJoueurGardes()
+    {
+        const QString programme = ProgrammesEssai();
+        const QStringList siens{Donnees + QStringLiteral("/icons/hicolor/48x48/apps"),
+                                Donnees + QStringLiteral("/icons/hicolor/scalable"), Donnees + QStringLiteral("/mime")};
+        for (const QString& d : siens)
+            QVERIFY(QDir().mkpath(d));
+        QVERIFY(AssocierTypeFichier(programme));
+        QVERIFY(QFileInfo::exists(Donnees + QStringLiteral("/icons/hicolor/48x48/apps/valdrecs-tetralune.png")));
+        EcrireEntreeSysteme("@/jeu/VTL %f", "MimeType=application/x-vtl;\n");
+        for (int demarrage = 1; demarrage <= 2; ++demarrage) {
+            QVERIFY(AssocierTypeFichier(programme));
+            QVERIFY(!QFileInfo::exists(Donnees + QStringLiteral("/icons/hicolor/48x48/apps/valdrecs-tetralune.png")));
+            for (const QString& d : siens)
+                QVERIFY2(QFileInfo(d).isDir(), qPrintable(d));
+            // What the game made for itself goes.
+            QVERIFY(!QFileInfo::exists(Donnees + QStringLiteral("/icons/hicolor/16x16")));
+        }
+    }
+
+    // A list holding the game's line needs no change beside a system
+    // entry, whatever its mode or type: it is neither read nor written.
+    void listeSansChangementSousLeSysteme_data()
+    {
+        QTest::addColumn<QString>("sorte");
+        QTest::newRow("0444") << QStringLiteral("0444");
+        QTest::newRow("FIFO") << QStringLiteral("FIFO");
+    }
+    void listeSansChangementSousLeSysteme()
+    {
+        QFETCH(QString, sorte);
+        const QString programme = ProgrammesEssai();
+        EcrireEntreeSysteme("@/jeu/VTL %f", "MimeType=application/x-vtl;\n");
+        QVERIFY(QDir().mkpath(Config));
+        if (sorte == QLatin1String("FIFO")) {
+            QVERIFY(CreerNoeud(Associations(), TNoeud::Fifo));
+        } else {
+            QVERIFY(Ecrire(Associations(), "[Default Applications]\n" + DefautProgramme + '\n'));
+            QVERIFY(QFile::setPermissions(Associations(), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+        }
+        const QByteArray empreinte = EmpreinteNoeud(Associations());
+        const QDateTime date = QFileInfo(Associations()).lastModified();
+        {
+            const TGardeFifo garde(Associations());
+            QVERIFY(AssocierTypeFichier(programme));
+            QVERIFY(!garde.Declenchee());
+        }
+        QCOMPARE(EmpreinteNoeud(Associations()), empreinte);
+        QCOMPARE(QFileInfo(Associations()).lastModified(), date);
     }
 
     void dossierInutilisable_data()
@@ -1507,6 +1682,20 @@ private slots:
                  QLatin1Char('"') + CheminWindows + QStringLiteral("\" \"%1\""));
         QVERIFY(ecrit.childGroups().contains(QStringLiteral("Vtl")));
         QCOMPARE(ecrit.allKeys().size(), 4);
+        // Stored with its final NUL, as string values must be: readers that
+        // trust the size would otherwise cut or overrun the text.
+        {
+            HKEY cle = nullptr;
+            const std::wstring nom = (essai + QStringLiteral("\\classes\\Vtl")).toStdWString();
+            QCOMPARE(::RegOpenKeyExW(HKEY_CURRENT_USER, nom.c_str(), 0, KEY_READ, &cle), LONG(ERROR_SUCCESS));
+            DWORD type = 0;
+            DWORD taille = 0;
+            const LONG lu = ::RegQueryValueExW(cle, nullptr, nullptr, &type, nullptr, &taille);
+            ::RegCloseKey(cle);
+            QCOMPARE(lu, LONG(ERROR_SUCCESS));
+            QCOMPARE(type, DWORD(REG_SZ));
+            QCOMPARE(taille, DWORD((QStringLiteral("Partie de Tetralune").size() + 1) * sizeof(wchar_t)));
+        }
 
         // Unchanged, a second registration writes no key.
         const auto dateEcriture = [&] {

@@ -9,6 +9,7 @@
 
 #include "colours/tabcouleurs.h"
 #include "files/chemin_brut.h"
+#include "files/dossier_accueillant.h"
 #include "settings/couleurs_f.h"
 #include "settings/dossiers_systeme.h"
 #include "settings/forme_couleur.h"
@@ -37,6 +38,7 @@
 #include "support/fichiers_non_reguliers.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -117,6 +119,8 @@ const QStringList NomsDefaut = NomsAttendus(QStringLiteral("noir"), QStringLiter
 const QByteArray IniDefaut = "[Couleurs]\nFond=0\nPlateau=16711680\nJoueur1=65535\nJoueur2=255\n";
 
 const char* const VariableDemarrage = "VTL_TEST_COULEURS_DEMARRAGE";
+// A child that only probes the folder it names, and says "oui" or "non".
+const char* const VariableSonde = "VTL_TEST_SONDE";
 
 } // namespace
 
@@ -506,6 +510,85 @@ private slots:
             attendus.prepend(QStringLiteral("VTL.ini"));
         QCOMPARE(QDir(programme).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name),
                  attendus);
+    }
+
+    // Whether the colours can be kept beside the program: the folder itself
+    // is judged, for the player who runs the game (as root, a folder
+    // without write bits takes files all the same), on a disk with unnamed
+    // files or without them; a yes leaves nothing behind.
+    void sondeDuDossier_data()
+    {
+        QTest::addColumn<QString>("cas");
+        QTest::addColumn<bool>("joueur");       // run as a player (uid 65534), not as this test's user
+        QTest::addColumn<bool>("sansTmpfile");  // on a disk without O_TMPFILE
+        QTest::addColumn<bool>("accueille");
+        for (const bool sansTmpfile : {false, true}) {
+            const char* disque = sansTmpfile ? ", sans fichier anonyme" : "";
+            QTest::addRow("inscriptible%s", disque) << QStringLiteral("inscriptible") << false << sansTmpfile << true;
+            QTest::addRow("absent, parent inscriptible%s", disque) << QStringLiteral("absent") << false << sansTmpfile << false;
+#ifdef Q_OS_LINUX
+            QTest::addRow("inscriptible, joueur%s", disque) << QStringLiteral("inscriptible") << true << sansTmpfile << true;
+            QTest::addRow("sans droit d'écrire, joueur%s", disque) << QStringLiteral("0555") << true << sansTmpfile << false;
+#endif
+        }
+    }
+    void sondeDuDossier()
+    {
+        QFETCH(QString, cas);
+        QFETCH(bool, joueur);
+        QFETCH(bool, sansTmpfile);
+        QFETCH(bool, accueille);
+        const QString parent = dossier->filePath(QStringLiteral("parent"));
+        const QString sonde = parent + QStringLiteral("/sonde");
+        QVERIFY(QDir().mkpath(parent));
+        if (cas != QLatin1String("absent"))
+            QVERIFY(QDir().mkpath(sonde));
+#ifdef Q_OS_LINUX
+        // Open to the player all the way, but for the case's own folder.
+        for (const QString& d : {dossier->path(), parent})
+            QCOMPARE(::chmod(QFile::encodeName(d).constData(), 0777), 0);
+        if (cas != QLatin1String("absent"))
+            QCOMPARE(::chmod(QFile::encodeName(sonde).constData(), cas == QLatin1String("0555") ? 0555 : 0777), 0);
+#endif
+        if (!joueur && !sansTmpfile) {
+            QCOMPARE(DossierAccueilleFichiers(sonde), accueille);
+        } else {
+#ifdef Q_OS_LINUX
+            QStringList commande{QCoreApplication::applicationFilePath()};
+            if (joueur) {
+                if (::geteuid() != 0)
+                    QSKIP("running as another user needs root");
+                const QString setpriv = QStandardPaths::findExecutable(QStringLiteral("setpriv"));
+                if (setpriv.isEmpty())
+                    QSKIP("setpriv is missing");
+                commande.prepend(QStringLiteral("--clear-groups"));
+                commande.prepend(QStringLiteral("--regid=65534"));
+                commande.prepend(QStringLiteral("--reuid=65534"));
+                commande.prepend(setpriv);
+            }
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert(QString::fromLatin1(VariableSonde), sonde);
+            if (sansTmpfile) {
+                const QString shim = qEnvironmentVariable("VTL_SANS_OTMPFILE");
+                if (shim.isEmpty())
+                    QSKIP("VTL_SANS_OTMPFILE names the preloaded library (set by ctest)");
+                env.insert(QStringLiteral("LD_PRELOAD"), shim);
+                env.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("verify_asan_link_order=0"));
+            }
+            QProcess enfant;
+            enfant.setProcessEnvironment(env);
+            enfant.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+            enfant.start(commande.takeFirst(), commande);
+            QVERIFY2(enfant.waitForFinished(30000), "the child did not end");
+            QCOMPARE(enfant.exitCode(), 0);
+            QCOMPARE(enfant.readAllStandardOutput(), QByteArray(accueille ? "oui" : "non"));
+#endif
+        }
+        // Nothing left in the folder, nor beside it.
+        if (cas != QLatin1String("absent"))
+            QCOMPARE(QDir(sonde).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+        QCOMPARE(QDir(parent).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                 cas == QLatin1String("absent") ? QStringList() : QStringList{QStringLiteral("sonde")});
     }
 
 #ifndef Q_OS_WIN
@@ -949,6 +1032,10 @@ private slots:
 
 int main(int argc, char* argv[])
 {
+    if (qEnvironmentVariableIsSet(VariableSonde)) {
+        std::fputs(DossierAccueilleFichiers(qEnvironmentVariable(VariableSonde)) ? "oui" : "non", stdout);
+        return 0;
+    }
     QApplication application(argc, argv);
     if (qEnvironmentVariableIsSet(VariableDemarrage))
         return DemarrerCouleurs();

@@ -47,12 +47,15 @@ const TCouleurs CouleursEcrites{0x112233, 0x445566, 0x778899, 0xAABBCC};
 const char ArgumentTenu[] = "--tenu-avant-renommage";
 const char ArgumentTenuAilleurs[] = "--tenu-avant-renommage-ailleurs";
 #ifndef Q_OS_WIN // Windows ends a process one way only, as SIGKILL does
-const int SignauxDeFin[] = {SIGTERM, SIGHUP, SIGINT};
+const int SignauxDeFin[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT};
 
 // A helper ends on these as a program started by the desktop would, whatever
-// this test inherited (a shell in the background ignores SIGINT).
+// this test inherited (a shell in the background ignores SIGINT), and dumps
+// no core into the working folder on SIGQUIT.
 void SignauxParDefaut()
 {
+    const rlimit sansCore{0, 0};
+    setrlimit(RLIMIT_CORE, &sansCore);
     sigset_t signaux;
     sigemptyset(&signaux);
     for (int s : SignauxDeFin) {
@@ -368,6 +371,47 @@ private slots:
         QCOMPARE(aide.exitStatus(), QProcess::NormalExit);
         QCOMPARE(aide.exitCode(), remplacee ? 0 : 1);
         QCOMPARE(Lire(chemin), (remplacee ? PartieB() : PartieA()).VersOctets());
+        QCOMPARE(Entrees(dossier->path()), QStringList{NomPartie});
+#endif
+    }
+
+    // A player's save (uid 65534, no root rights to pass the modes): into a
+    // folder of theirs, or one they may not write, where it fails and leaves
+    // the old game and nothing else.
+    void sauvegardeCommeJoueur_data()
+    {
+        QTest::addColumn<int>("modeDossier");
+        QTest::addColumn<bool>("ecrite");
+        QTest::newRow("dossier inscriptible") << 0777 << true;
+        QTest::newRow("dossier en lecture seule") << 0555 << false;
+    }
+    void sauvegardeCommeJoueur()
+    {
+#ifdef Q_OS_WIN
+        QSKIP("Windows has no POSIX owners");
+#else
+        QFETCH(int, modeDossier);
+        QFETCH(bool, ecrite);
+        if (::geteuid() != 0)
+            QSKIP("running as another user needs root");
+        const QString setpriv = QStandardPaths::findExecutable(QStringLiteral("setpriv"));
+        if (setpriv.isEmpty())
+            QSKIP("setpriv is missing");
+        const QString chemin = Chemin(NomPartie);
+        QVERIFY(PartieA().Sauvegarder(chemin));
+        QCOMPARE(::chmod(QFile::encodeName(chemin).constData(), 0666), 0);
+        QCOMPARE(::chmod(QFile::encodeName(dossier->path()).constData(), mode_t(modeDossier)), 0);
+
+        QProcess aide;
+        aide.setProcessChannelMode(QProcess::ForwardedChannels);
+        aide.start(setpriv, {QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
+                             QStringLiteral("--clear-groups"), QCoreApplication::applicationFilePath(),
+                             QString::fromLatin1(ArgumentUneFois), chemin});
+        QVERIFY2(aide.waitForFinished(60000), qPrintable(aide.errorString()));
+        QCOMPARE(::chmod(QFile::encodeName(dossier->path()).constData(), 0700), 0);
+        QCOMPARE(aide.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(aide.exitCode(), ecrite ? 0 : 1);
+        QCOMPARE(Lire(chemin), (ecrite ? PartieB() : PartieA()).VersOctets());
         QCOMPARE(Entrees(dossier->path()), QStringList{NomPartie});
 #endif
     }

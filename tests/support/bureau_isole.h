@@ -4,7 +4,7 @@
 // one outside the desktop keep that registration in a scratch folder: the
 // freedesktop data, and an ini file in place of the registry.
 
-#include "desktop/association_registre.h"
+#include "support/magasin_qsettings.h"
 
 #include <QTemporaryDir>
 

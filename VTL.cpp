@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 Valdrec's Tetralune developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up of Valdrec's Tetralune.
 #include "desktop/application_vtl.h"
 #include "desktop/arguments.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 Valdrec's Tetralune developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // VTL-associer PROGRAMME: makes the desktop know the game without starting
 // it, for the program at PROGRAMME: the menu entry, the saved-game file type
 // and its icons, and the default application for saved games when there is

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 Valdrec's Tetralune developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Drop and blink timing against their nominal durations, in the program's
 // own event loop on the offscreen platform.
 //

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 Valdrec's Tetralune developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up and idle measures on the X display in DISPLAY: the program
 // against a bare window of the same toolkit (the floor), started the same
 // way and watched the same way from outside.

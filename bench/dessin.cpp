@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 Valdrec's Tetralune developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Painting of the main window into its kept image, each case beside a
 // plain fill of the same client area, on the offscreen platform.
 #include "bench/mesures.h"

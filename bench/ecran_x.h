@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 Valdrec's Tetralune developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // What the start-up measures need of the X display: find a process's window

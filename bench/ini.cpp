@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 Valdrec's Tetralune developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // VTL.ini at start-up, for a file of the usual size and for long ones up to
 // the bound: the read of the colours and the write-back (which reads the file
 // again and, the colours being there already, writes nothing), as the colour

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 Valdrec's Tetralune developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game model, per operation: the four-in-a-row test, opening the next
 // grid, and one save and one load of a saved game.
 #include "bench/mesures.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 Valdrec's Tetralune developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The floor of the start-up measures: a bare main window of the same
 // toolkit, at the program's size and place, with a menu bar and a status
 // bar and nothing else.

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026-2027 Valdrec's Tetralune developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Cross-build for 64-bit Windows with Debian's MinGW-w64 (the posix thread
 # model, which std::thread and Qt need).
 set(CMAKE_SYSTEM_NAME Windows)

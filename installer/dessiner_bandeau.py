@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-# SPDX-FileCopyrightText: 2027 Valdrec's Tetralune developers
+# SPDX-FileCopyrightText: 2026-2027 Valdrec's Tetralune developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 """Draws the picture of the installer's first and last pages: the game's
 icon, from the icon's own geometry, on a deep blue band, as a 24-bit BMP

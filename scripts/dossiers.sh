@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026-2027 Valdrec's Tetralune developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Sourced by scripts/install and scripts/uninstall: where the game goes for
 # the current user, the same folders the program uses (a relative
 # XDG_DATA_HOME or XDG_CONFIG_HOME is ignored, as by the program).

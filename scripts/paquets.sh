@@ -1,4 +1,6 @@
 #!/bin/sh
+# SPDX-FileCopyrightText: 2026-2027 Valdrec's Tetralune developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs those of the Debian packages named that are missing.
 #   scripts/paquets.sh PACKAGE...
 # Works as root or through sudo.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 Valdrec's Tetralune developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "settings/couleurs_f.h"
 #include "files/chemin_brut.h"
 #include "ui_couleurs_f.h"

@@ -1,4 +1,4 @@
-// SPDX-FileCopyrightText: 2027 Valdrec's Tetralune developers
+// SPDX-FileCopyrightText: 2026-2027 Valdrec's Tetralune developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "settings/dossiers_systeme.h"
 

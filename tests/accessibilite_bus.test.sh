@@ -1,4 +1,6 @@
 #!/bin/sh
+# SPDX-FileCopyrightText: 2026-2027 Valdrec's Tetralune developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The game read by a screen reader through the real accessibility bus: its
 # own X display (Xvfb), its own D-Bus session with the accessibility bus,
 # and an AT-SPI client (tests/outils/lecteur_ecran.py) that reads the board,

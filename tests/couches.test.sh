@@ -1,4 +1,6 @@
 #!/bin/sh
+# SPDX-FileCopyrightText: 2026-2027 Valdrec's Tetralune developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Includes run downward only: a source of a folder's library that includes
 # a folder above it does not build; one that includes the folders below does.
 set -eu

@@ -1,5 +1,5 @@
 #!/bin/sh
-# SPDX-FileCopyrightText: 2027 Valdrec's Tetralune developers
+# SPDX-FileCopyrightText: 2026-2027 Valdrec's Tetralune developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 #
 # The Windows program's save and open dialogs are the system's, under Wine

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026-2027 Valdrec's Tetralune developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The per-user install from the build folder into scratch homes, with no
 # package manager: the desktop knows the game before its first start (menu
 # entry, file type, default application), the program is stripped, a saved

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026-2027 Valdrec's Tetralune developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Every file of the clone says under which licence it comes, and each
 # licence named has its text in LICENSES/: reuse lint finds the clone
 # compliant.

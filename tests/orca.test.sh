@@ -1,4 +1,6 @@
 #!/bin/sh
+# SPDX-FileCopyrightText: 2026-2027 Valdrec's Tetralune developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A whole game heard through the screen reader Orca: its own X display
 # (Xvfb), its own D-Bus session with the accessibility bus, a scratch home
 # for Orca's settings, and a driver (tests/outils/orca_joueur.py) that plays

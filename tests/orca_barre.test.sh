@@ -1,5 +1,5 @@
 #!/bin/sh
-# SPDX-FileCopyrightText: 2027 Valdrec's Tetralune developers
+# SPDX-FileCopyrightText: 2026-2027 Valdrec's Tetralune developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The menu bar by keyboard, heard through the screen reader Orca: the orca
 # test's session, with a driver (tests/outils/orca_barre.py) that opens the

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026-2027 Valdrec's Tetralune developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The Debian package, built by scripts/deb and installed on this machine
 # with apt-get, as a player installs it: a player of their own, on a virtual
 # display, finds the menu entry with gio and starts the game from it, opens

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026-2027 Valdrec's Tetralune developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # scripts/setup with a stand-in package manager on PATH: nothing is
 # installed, and apt-get and sudo only note what they are asked.  The
 # game's list asks for no test tool and has the Wayland plugin; --tests

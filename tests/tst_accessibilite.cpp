@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 Valdrec's Tetralune developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The board as a screen reader reads it: a table of cells holding the
 // settled position, a description telling the turn, the last disc and the
 // win, and the events that announce each change.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 Valdrec's Tetralune developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The application's general error report: an error raised inside an event
 // handler becomes a box, and the program goes on.  And the start without a
 // display to show on: one line and exit status 1.

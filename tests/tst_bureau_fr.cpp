@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 Valdrec's Tetralune developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's interface on any desktop: one font in every part of it,
 // French in Qt's own dialogs whatever the system's locale (this test also
 // runs under LANG=C.UTF-8 and LC_ALL=C), the file dialogs' filter and

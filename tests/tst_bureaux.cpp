@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 Valdrec's Tetralune developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The built program on the desktops players use: real window managers at
 // screen scales 1, 1.5 and 2, five keyboard layouts, and a Wayland
 // compositor.  Each case starts its own display; what is checked is what

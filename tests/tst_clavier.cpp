@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 Valdrec's Tetralune developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The column keys by their place on the keyboard, on the layouts players use.
 // The key codes, characters and modifiers are those that X11 reports (XKB
 // key codes: the evdev code plus 8), captured under Xvfb with setxkbmap and

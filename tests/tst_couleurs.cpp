@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 Valdrec's Tetralune developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The colour dialog and VTL.ini: what start-up reads and writes, what each
 // button applies, what a failed write leaves behind, and how a screen reader
 // names each colour.

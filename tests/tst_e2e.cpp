@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 Valdrec's Tetralune developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The built program on a real X display of its own (Xvfb), driven as a
 // player drives it: X key presses and clicks (xdotool), the right-click
 // menu, the real boxes and file dialogs.  What is checked is what the

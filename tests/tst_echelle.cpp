@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 Valdrec's Tetralune developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window at the screen's density, whole or fractional: ctest runs this
 // at QT_SCALE_FACTOR 1, 1.5 and 2.  Geometry stays in logical pixels; the
 // pointer and the outer sizes are exact in device pixels.

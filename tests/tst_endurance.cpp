@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 Valdrec's Tetralune developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A long seeded random stream of what players and the desktop do, played on
 // the real main window: columns by key, click and menu, pointer moves, undo,
 // redo, new, open and save of good and bad files, resizes, colour changes,

@@ -1,4 +1,4 @@
-// SPDX-FileCopyrightText: 2027 Valdrec's Tetralune developers
+// SPDX-FileCopyrightText: 2026-2027 Valdrec's Tetralune developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // The program's font does not depend on the folder it is started from: a

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 Valdrec's Tetralune developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The colour picker's custom slots, from one opening to the next, and
 // nothing of Qt's own in the player's settings: the slots last until the
 // program ends, and the file dialogs' sizes, history and last folder are not

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 Valdrec's Tetralune developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Saves that never lose a game: a save that fails at any point of its write
 // keeps the previous file whole, and a process killed while saving leaves
 // either the old game or the new one, never a mix or a stub.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 Valdrec's Tetralune developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The disc's fall, row by row, and the blink of a winning line.
 #include "window/main_f.h"
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 Valdrec's Tetralune developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Choosing a column: the seven column commands, the hovered column, clicks.
 #include "window/main_f.h"
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 Valdrec's Tetralune developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Board geometry and painting of the main window.
 #include "window/main_f.h"
 

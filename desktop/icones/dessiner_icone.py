@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026-2027 Valdrec's Tetralune developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Draws the program's icon: a blue board with yellow and red discs.
 
 Writes the SVG, the PNGs at the sizes the desktop looks for, the ICO that

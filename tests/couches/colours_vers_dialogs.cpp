@@ -1,2 +1,4 @@
+// SPDX-FileCopyrightText: 2026-2027 Valdrec's Tetralune developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Must not build: colours/ sees no folder above it.
 #include "dialogs/dialogue_couleur_qt.h"

@@ -1,2 +1,4 @@
+// SPDX-FileCopyrightText: 2026-2027 Valdrec's Tetralune developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Must not build: dialogs/ sees no folder above it.
 #include "desktop/application_vtl.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 Valdrec's Tetralune developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Saves what an X display shows (its root window) to a PNG file, for the
 // tests that look at the real program on a virtual screen.
 //   capture_ecran FILE.png     (DISPLAY names the screen)

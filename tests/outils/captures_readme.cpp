@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 Valdrec's Tetralune developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Renders the README's pictures from the real windows, off screen:
 //   captures_readme FOLDER   writes FOLDER/partie.png and FOLDER/couleurs.png
 // The program's registration and colours file go to a temporary folder, so

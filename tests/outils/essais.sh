@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026-2027 Valdrec's Tetralune developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Sourced by the shell tests.
 
 # passer WHY: the test is skipped (exit 77), and says what installs the tool.

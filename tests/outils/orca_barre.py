@@ -1,5 +1,5 @@
 #!/usr/bin/python3
-# SPDX-FileCopyrightText: 2027 Valdrec's Tetralune developers
+# SPDX-FileCopyrightText: 2026-2027 Valdrec's Tetralune developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 """The menu bar by keyboard, heard through the real screen reader.
 

@@ -1,4 +1,6 @@
 #!/usr/bin/python3
+# SPDX-FileCopyrightText: 2026-2027 Valdrec's Tetralune developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 """A blind player's game, heard through the real screen reader.
 
 Run on an X display of its own inside a D-Bus session of its own (see

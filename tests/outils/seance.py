@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026-2027 Valdrec's Tetralune developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 """What the screen-reader tests' drivers share: their failure, the programs
 they start and end, and how they run a scenario from the command line."""
 

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026-2027 Valdrec's Tetralune developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Sourced by the shell tests and bench/run.
 #   demarrer_xvfb FOLDER SIZE [SERVER_OPTION...]
 # Starts a virtual X server of its own (it takes the first free display

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 Valdrec's Tetralune developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the real-display tests share: their own X server, the programs
 // they drive (xdotool, the screenshot helper), the windows of a process, a
 // player's session around the game, and the board that the geometry

@@ -1,4 +1,6 @@
 #!/bin/sh
+# SPDX-FileCopyrightText: 2026-2027 Valdrec's Tetralune developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The Windows build installed and played under Wine: the setup program
 # that scripts/windows made, driven by tst_e2e_wine (a Linux program, from
 # the Linux build) on an X server of its own, in a Wine prefix of its own.

@@ -1,5 +1,5 @@
 #!/bin/sh
-# SPDX-FileCopyrightText: 2027 Valdrec's Tetralune developers
+# SPDX-FileCopyrightText: 2026-2027 Valdrec's Tetralune developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 #
 # The installer and the uninstaller under Wine, silent, as scripts/windows

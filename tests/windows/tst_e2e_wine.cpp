@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 Valdrec's Tetralune developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Windows build as a player gets it, under Wine on an X display of its
 // own: the silent install of the setup program, the game started from the
 // Start-menu shortcut's target, played by keys and clicks with the board

@@ -337,14 +337,19 @@ private slots:
         QCOMPARE(fichier.Lire(), nouvelles);
     }
 
-    // Another user's game in a folder open to all: a save as that user does
-    // not replace it, as writing it would fail, unless it is open to all too.
+    // A save as another user than the game's owner (uid 65534, with no root
+    // rights to pass the modes): another user's game in a folder open to all
+    // is not replaced, as writing it would fail, unless it is open to all
+    // too; in a folder the player may not write the save fails.  Either way
+    // a refusal leaves the old game and nothing else.
     void partieDUnAutre_data()
     {
         QTest::addColumn<int>("mode");
+        QTest::addColumn<int>("modeDossier");
         QTest::addColumn<bool>("remplacee");
-        QTest::newRow("0644") << 0644 << false;
-        QTest::newRow("0666") << 0666 << true;
+        QTest::newRow("0644") << 0644 << 0777 << false;
+        QTest::newRow("0666") << 0666 << 0777 << true;
+        QTest::newRow("0666, dossier en lecture seule") << 0666 << 0555 << false;
     }
 
     void partieDUnAutre()
@@ -353,6 +358,7 @@ private slots:
         QSKIP("Windows has no POSIX owners");
 #else
         QFETCH(int, mode);
+        QFETCH(int, modeDossier);
         QFETCH(bool, remplacee);
         if (::geteuid() != 0)
             QSKIP("saving as another user needs root");
@@ -362,46 +368,6 @@ private slots:
         const QString chemin = Chemin(NomPartie);
         QVERIFY(PartieA().Sauvegarder(chemin));
         QCOMPARE(::chmod(QFile::encodeName(chemin).constData(), mode_t(mode)), 0);
-        QCOMPARE(::chmod(QFile::encodeName(dossier->path()).constData(), 0777), 0);
-
-        QProcess aide;
-        aide.setProcessChannelMode(QProcess::ForwardedChannels);
-        aide.start(setpriv, {QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
-                             QStringLiteral("--clear-groups"), QCoreApplication::applicationFilePath(),
-                             QString::fromLatin1(ArgumentUneFois), chemin});
-        QVERIFY2(aide.waitForFinished(60000), qPrintable(aide.errorString()));
-        QCOMPARE(aide.exitStatus(), QProcess::NormalExit);
-        QCOMPARE(aide.exitCode(), remplacee ? 0 : 1);
-        QCOMPARE(Lire(chemin), (remplacee ? PartieB() : PartieA()).VersOctets());
-        QCOMPARE(Entrees(dossier->path()), QStringList{NomPartie});
-#endif
-    }
-
-    // A player's save (uid 65534, no root rights to pass the modes): into a
-    // folder of theirs, or one they may not write, where it fails and leaves
-    // the old game and nothing else.
-    void sauvegardeCommeJoueur_data()
-    {
-        QTest::addColumn<int>("modeDossier");
-        QTest::addColumn<bool>("ecrite");
-        QTest::newRow("dossier inscriptible") << 0777 << true;
-        QTest::newRow("dossier en lecture seule") << 0555 << false;
-    }
-    void sauvegardeCommeJoueur()
-    {
-#ifdef Q_OS_WIN
-        QSKIP("Windows has no POSIX owners");
-#else
-        QFETCH(int, modeDossier);
-        QFETCH(bool, ecrite);
-        if (::geteuid() != 0)
-            QSKIP("running as another user needs root");
-        const QString setpriv = QStandardPaths::findExecutable(QStringLiteral("setpriv"));
-        if (setpriv.isEmpty())
-            QSKIP("setpriv is missing");
-        const QString chemin = Chemin(NomPartie);
-        QVERIFY(PartieA().Sauvegarder(chemin));
-        QCOMPARE(::chmod(QFile::encodeName(chemin).constData(), 0666), 0);
         QCOMPARE(::chmod(QFile::encodeName(dossier->path()).constData(), mode_t(modeDossier)), 0);
 
         QProcess aide;
@@ -412,8 +378,8 @@ private slots:
         QVERIFY2(aide.waitForFinished(60000), qPrintable(aide.errorString()));
         QCOMPARE(::chmod(QFile::encodeName(dossier->path()).constData(), 0700), 0);
         QCOMPARE(aide.exitStatus(), QProcess::NormalExit);
-        QCOMPARE(aide.exitCode(), ecrite ? 0 : 1);
-        QCOMPARE(Lire(chemin), (ecrite ? PartieB() : PartieA()).VersOctets());
+        QCOMPARE(aide.exitCode(), remplacee ? 0 : 1);
+        QCOMPARE(Lire(chemin), (remplacee ? PartieB() : PartieA()).VersOctets());
         QCOMPARE(Entrees(dossier->path()), QStringList{NomPartie});
 #endif
     }

@@ -121,7 +121,7 @@ verifier "l'entrée a un commentaire" test -n "$(valeur "$entree" Comments)"
 unzip -q "$zip" -d "$bac/zip"
 for f in GPL-3.0-or-later.txt Qt-LGPL-3.0.txt Qt-GPL-3.0.txt LISEZMOI.txt tiers/freetype.txt \
     tiers/harfbuzz-ng.txt tiers/libpng.txt tiers/zlib.txt tiers/pcre2.txt tiers/md4c.txt \
-    tiers/doubleconversion.txt tiers/mingw-w64.txt; do
+    tiers/doubleconversion.txt tiers/mingw-w64.txt tiers/wine-tahoma.txt LGPL-2.1.txt; do
     verifier "licence $f installée" test -s "$dossier/licences/$f"
     verifier "licence $f dans le zip" test -s "$bac/zip/valdrecs-tetralune-$version/licences/$f"
 done

@@ -146,6 +146,9 @@ private slots:
     // open and save alike, and each still opens in the folder it is given.
     void vueDuneOuvertureALautre()
     {
+#ifdef Q_OS_WIN
+        QSKIP("Windows' own file dialog keeps its view itself");
+#endif
         QTemporaryDir premier, second;
         QVERIFY(premier.isValid() && second.isValid());
         TInteractions::ParametresFichier p{QStringLiteral("Ouvrir une partie"),

@@ -6,7 +6,7 @@
 // would write inside another file refused.
 
 #include "support/bureau_isole.h"
-#include "support/faux_interactions.h"
+#include "support/fenetre_montree.h"
 #include "support/fichiers.h"
 #include "support/jouer_colonne.h"
 #include "window/essai_form_main.h"
@@ -36,18 +36,12 @@ class TestChemins : public QObject
 
     QTemporaryDir donnees;
     std::unique_ptr<QTemporaryDir> dossier;
-    std::unique_ptr<TFauxInteractions> faux;
-    std::unique_ptr<TFormMain> w;
+    std::unique_ptr<TFenetreMontree> montree;
 
     TFormMain& Ouvrir(const QStringList& arguments = {})
     {
-        w = std::make_unique<TFormMain>(arguments);
-        w->show();
-        if (!QTest::qWaitForWindowExposed(w.get()))
-            qWarning("window not exposed");
-        w->resize(392, 466 + w->menuBar()->height());
-        QCoreApplication::processEvents();
-        return *w;
+        montree = std::make_unique<TFenetreMontree>(arguments);
+        return montree->fenetre;
     }
 
     // A game of one move, saved through the dialog under that name.
@@ -56,7 +50,7 @@ class TestChemins : public QObject
         TFormMain& f = Ouvrir();
         Essai(f).MenuItemPartieNouvelleClick();
         JouerColonne(f, 4);
-        faux->fichiers.push_back(nom);
+        montree->faux.fichiers.push_back(nom);
         Essai(f).MenuItemPartieEnregistrerSous()->trigger();
         return f;
     }
@@ -72,13 +66,11 @@ private slots:
     {
         dossier = std::make_unique<QTemporaryDir>();
         QVERIFY(dossier->isValid());
-        faux = std::make_unique<TFauxInteractions>();
     }
 
     void cleanup()
     {
-        w.reset();
-        faux.reset();
+        montree.reset();
         dossier.reset();
     }
 
@@ -121,7 +113,7 @@ private slots:
         TTetralune t;
         QVERIFY(t.Sauvegarder(chemin));
         TFormMain& f = Ouvrir({QDir::fromNativeSeparators(chemin)});
-        QVERIFY(faux->messages.isEmpty());
+        QVERIFY(montree->faux.messages.isEmpty());
         QVERIFY(Partie);
         const QString affiche = QDir::toNativeSeparators(chemin);
 #ifdef Q_OS_WIN
@@ -140,15 +132,15 @@ private slots:
         const QString chemin = long_ + QStringLiteral("/une partie.vtl");
         QVERIFY(chemin.size() > 300); // past MAX_PATH, whatever the temporary folder
         TFormMain& f = EnregistrerSous(chemin);
-        QVERIFY2(faux->messages.isEmpty(), faux->messages.isEmpty() ? "" : qPrintable(faux->messages.first().texte));
+        QVERIFY2(montree->faux.messages.isEmpty(), montree->faux.messages.isEmpty() ? "" : qPrintable(montree->faux.messages.first().texte));
         const QByteArray octets = Partie->VersOctets();
         QCOMPARE(Lire(chemin), octets);
         QCOMPARE(Contenu(long_), QStringList{QStringLiteral("une partie.vtl")});
 
         Essai(f).TerminerPartie();
-        faux->fichiers.push_back(chemin);
+        montree->faux.fichiers.push_back(chemin);
         Essai(f).MenuItemPartieOuvrir()->trigger();
-        QVERIFY(faux->messages.isEmpty());
+        QVERIFY(montree->faux.messages.isEmpty());
         QVERIFY(Partie);
         QCOMPARE(Partie->VersOctets(), octets);
         QCOMPARE(f.windowTitle(), QStringLiteral("%1 [%2]").arg(Titre, QDir::toNativeSeparators(chemin)));
@@ -178,8 +170,8 @@ private slots:
             QVERIFY(Ecrire(a, avant));
         const QStringList contenu = Contenu(dossier->path());
         EnregistrerSous(dossier->filePath(nom));
-        QCOMPARE(faux->messages.size(), 1);
-        QCOMPARE(faux->EcartErreur(0, QStringLiteral("Erreur à l'enregistrement"),
+        QCOMPARE(montree->faux.messages.size(), 1);
+        QCOMPARE(montree->faux.EcartErreur(0, QStringLiteral("Erreur à l'enregistrement"),
                                    QStringLiteral("Impossible d'enregistrer la partie !")),
                  QString());
         QCOMPARE(Contenu(dossier->path()), contenu);

@@ -4,28 +4,18 @@
 // Prints what the board tells a screen reader in each kind of news, one
 // "kind<TAB>goal in seconds<TAB>text" a line, for bench/run to time with a
 // voice.  A goal of 0 only informs.
+#include "tests/support/pion_a_la_main.h"
 #include "window/plateau_lu.h"
 
 #include <cstdio>
 
 namespace {
 
-void Poser(TTetralune& p, int colonne)
-{
-    p.NouveauCoup();
-    int r = 1;
-    while (p.Case(colonne, r) != 0)
-        ++r;
-    p.Case(colonne, r) = p.JoueurCourant();
-    if (p.TesteAlignement(quint8(colonne), quint8(r)) != 0)
-        p.Gagnant = p.JoueurCourant();
-}
-
 TTetralune Partie(const char* coups)
 {
     TTetralune p;
     for (const char* c = coups; *c; ++c)
-        Poser(p, *c - '0');
+        PoserPion(p, *c - '0');
     return p;
 }
 
